@@ -1,0 +1,103 @@
+// The game's shared state, its random generator and its entry: what every subsystem may read.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+// ---- Capacities shared across subsystems ----
+constexpr int MAX_LEVELS = 100;
+constexpr int LEVEL_DIRECTORY_SIZE = 200;  // field size: up to 199 characters
+constexpr int LEVEL_CODE_SIZE = 32;        // field size: up to 31 characters
+constexpr int SCREEN_WIDTH = 640;
+constexpr int SCREEN_HEIGHT = 480;
+constexpr int SCREEN_BPP = 16;
+
+// ---- Result codes ----
+constexpr int LEVEL_PLAYING = 0;
+constexpr int LEVEL_LOST = 1;  // lost, left with Escape, or the run is over
+constexpr int LEVEL_WON = 2;
+constexpr int MENU_LEAVE = 1;
+constexpr int MENU_START_RUN = 2;
+
+// One line of SCRIPT/levels.scr.
+struct LevelEntry {
+    char directory[LEVEL_DIRECTORY_SIZE];  // the level's folder under SCRIPT
+    char code[LEVEL_CODE_SIZE];            // code word: shown on the prepare screen, typed in the menu
+    int32_t par_score;                     // credited when a run starts at a later level by code
+};
+
+// What the command line asked for; filled once by parse_options.
+struct LaunchOptions {
+    uint32_t video_flags;  // SDL video-mode flags
+    int32_t effect1;       // particle ring when the vessel or a monster is destroyed
+    int32_t effect2;       // particle ring where a shot lands
+};
+
+// Game-wide settings, mostly from SCRIPT/misc.scr.
+struct GameSettings {
+    int32_t max_heat;            // firing refuses at this heat
+    int32_t cooling;             // heat lost per frame
+    int32_t laser_energy_start;  // plane calls at the start of a new game
+    float air_resistance;        // velocity factor per frame of falling shots
+    int32_t bonus_lifetime;      // frames a released bonus stays on the sea
+    int32_t effect1;
+    int32_t effect2;
+    int32_t sound_enabled;       // gates every sound operation
+};
+
+// ---- Display and input ----
+extern SDL_Surface* screen;
+extern int32_t mouse_x;
+extern int32_t mouse_y;
+
+// ---- Clock and statistics ----
+extern int32_t frame_count;         // frames shown since the current level began
+extern uint32_t level_start_ticks;  // milliseconds of the SDL clock
+extern uint32_t level_end_ticks;
+
+// ---- Levels ----
+extern LevelEntry level_table[MAX_LEVELS];
+extern int32_t level_count;
+extern int32_t current_level;
+
+// ---- Run state ----
+extern int32_t score;
+extern int32_t heat;
+extern int32_t laser_energy;          // plane calls left
+extern int32_t enemy_plane_interval;  // frames; 0 or less: no enemy planes
+extern int32_t show_remaining;
+
+// ---- Options, settings and the cycle flag ----
+extern LaunchOptions launch_options;
+extern GameSettings settings;
+extern int32_t menu_loaded;
+
+// ---- Random numbers ----
+// The game's own rand(): state starts at 1 and is never reseeded by the game, so every
+// run draws the same sequence and the order of draws within a frame is part of play.
+constexpr int GAME_RAND_MAX = 32767;
+int game_rand();
+// Tests and replays put the generator back to a known state; the game never calls it.
+void reset_game_rand(uint32_t state = 1);
+uint32_t game_rand_state();
+
+// ---- Safe arithmetic on numbers that come from data ----
+// Truncates toward zero like a C cast, but saturates instead of overflowing; NaN gives 0.
+int32_t trunc_to_int(double value);
+// x mod n for a divisor read from a file: 0 when n is 0 (instead of a crash).
+int32_t safe_mod(int32_t x, int32_t n);
+// x / n for a divisor read from a file: 0 when n is 0, and no overflow for INT_MIN / -1.
+int32_t safe_div(int32_t x, int32_t n);
+// Adds with saturation, for running totals such as the score.
+int32_t saturating_add(int32_t a, int32_t b);
+
+// ---- Entry ----
+// True when argument 1 holds the launch token (anywhere inside it).
+bool launch_token_accepted(int count, char** arguments);
+// Fills launch_options and sound_enabled from the whole argument vector.
+void parse_options(int count, char** arguments);
+// The whole program: token check, initialisation, outer cycle, shutdown. Returns the exit status.
+int kelpwar_main(int count, char** arguments);
+// Writes the frame statistics of the last level played. Returns false when the file cannot be created.
+bool write_fps_file(const char* path);

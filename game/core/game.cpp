@@ -1,0 +1,129 @@
+// The spine of the program: initialisation, the outer cycle of menu and runs, and shutdown.
+#include <cstdio>
+
+#include <SDL_mixer.h>
+
+#include "game/core/core.h"
+#include "game/intro/intro.h"
+#include "game/level/level.h"
+#include "game/menu/menu.h"
+#include "game/script/script.h"
+#include "game/sound/sound.h"
+
+namespace {
+
+constexpr int START_RUNNING = 0;
+constexpr int START_LEFT_MENU = 1;  // normal end
+constexpr int START_FAILED = 2;     // refused start or failed initialisation
+
+const char* const MISC_SCRIPT = "SCRIPT/misc.scr";
+const char* const LEVELS_SCRIPT = "SCRIPT/levels.scr";
+const char* const TOPTEN_SCRIPT = "SCRIPT/topten.scr";
+const char* const MENU_SCRIPT = "SCRIPT/menu.scr";
+const char* const INTRO_SCRIPT = "SCRIPT/in.scr";
+const char* const FPS_FILE = "fps.txt";
+
+bool initialise() {
+    if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE) < 0) {
+        std::fprintf(stderr, "Couldn't initialize SDL: %s\n", SDL_GetError());
+    }
+    load_settings(MISC_SCRIPT);
+    if (settings.sound_enabled == 1 && Mix_OpenAudio(11025, AUDIO_U8, 2, 1024) < 0) {
+        std::fprintf(stderr, "Warning: Couldn't set 11025 Hz 8-bit audio\n- Reason: %s\n", SDL_GetError());
+        settings.sound_enabled = 0;
+    }
+    screen = SDL_SetVideoMode(SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_BPP, launch_options.video_flags);
+    if (screen) SDL_WM_SetCaption("Kelpwar", "Kelpwar");
+    load_level_list(LEVELS_SCRIPT);
+    load_top_ten(TOPTEN_SCRIPT);
+    sort_top_ten();
+    load_menu(MENU_SCRIPT);
+    load_in_script(INTRO_SCRIPT);
+    if (!screen) {
+        std::fprintf(stderr, "Chyba pri vytvareni video surfacu\n");
+        return false;
+    }
+    menu_loaded = 1;
+    settings.effect1 = launch_options.effect1;
+    settings.effect2 = launch_options.effect2;
+    return true;
+}
+
+// Plays levels from current_level until one is lost or left, or the list runs out.
+void play_run() {
+    int result = LEVEL_PLAYING;
+    while (result == LEVEL_PLAYING) {
+        load_level();
+        result = play_level();
+        if (result == LEVEL_WON) {
+            current_level += 1;
+            result = LEVEL_PLAYING;
+            if (current_level >= level_count) result = LEVEL_LOST;
+        }
+        if (result == LEVEL_LOST) {
+            if (top_ten_qualifies(score)) enter_high_score(menu, screen);
+            result = LEVEL_LOST;
+        }
+        free_level();
+    }
+}
+
+int outer_cycle_once() {
+    if (menu_loaded == 1) {
+        menu_loaded = 0;
+    } else {
+        load_menu(MENU_SCRIPT);
+    }
+    int state = START_RUNNING;
+    if (run_menu(screen) == MENU_START_RUN) {
+        play_run();
+    } else {
+        state = START_LEFT_MENU;
+    }
+    free_menu();
+    return state;
+}
+
+void shut_down() {
+    play_outro(screen);
+    save_top_ten(TOPTEN_SCRIPT);
+    write_fps_file(FPS_FILE);
+    halt_all_sounds();
+    Mix_CloseAudio();
+}
+
+}  // namespace
+
+bool write_fps_file(const char* path) {
+    FILE* file = std::fopen(path, "w");
+    if (!file) return false;
+    if (level_end_ticks == level_start_ticks) level_end_ticks = level_start_ticks + 1;
+    uint32_t elapsed = level_end_ticks - level_start_ticks;
+    double fps = frame_count / (elapsed / 1000.0);
+    std::fprintf(file, "KELPWAR v0.2 -= Murkel software =-\n");
+    std::fprintf(file, "--------------------------\n");
+    std::fprintf(file, "fps : %f\n\n", fps);
+    std::fprintf(file, "TIME : %d\n", static_cast<int>(elapsed));
+    std::fprintf(file, "FRAMES : %d\n", frame_count);
+    std::fclose(file);
+    return true;
+}
+
+int kelpwar_main(int count, char** arguments) {
+    // Every log line reaches its file as it is written, so a killed game leaves its whole log.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    std::setvbuf(stderr, nullptr, _IONBF, 0);
+
+    int state = START_RUNNING;
+    if (!launch_token_accepted(count, arguments)) {
+        std::fprintf(stderr, "Spustte program pomoci LAUNCHER.EXE\n");
+        state = START_FAILED;
+    }
+    parse_options(count, arguments);
+    if (state == START_RUNNING && !initialise()) state = START_FAILED;
+    if (state == START_RUNNING) play_intro(screen);
+    while (state == START_RUNNING) state = outer_cycle_once();
+    if (state != START_FAILED) shut_down();
+    SDL_Quit();
+    return 0;
+}

@@ -1,0 +1,112 @@
+// Script files and resources: the script reader, the settings file, bitmaps and the level
+// image set, the level list and the loading and freeing of one level.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+
+#include "game/core/core.h"
+
+// ---------------------------------------------------------------------------------------------
+// Script reader
+//
+// A script is a sequence of white-space separated words. Keys are found by substring; values are
+// read like scanf's "%d\n", "%f\n" and "%s\n": a value that does not parse leaves its target as it
+// was and the word stays in the file, to be read as the next word. Words of any length are read
+// whole (so key tests see the whole word); whoever stores a word in a fixed field truncates it to
+// the field (see copy_bounded). Numbers beyond the 32-bit range saturate; floats that are not
+// finite are not taken as numbers.
+// ---------------------------------------------------------------------------------------------
+
+// One target of a compound read (read_pattern): an int, a float or a word.
+class ScanTarget {
+public:
+    ScanTarget(int32_t* target) : kind_(INT), int_(target) {}
+    ScanTarget(float* target) : kind_(FLOAT), float_(target) {}
+    ScanTarget(std::string* target) : kind_(WORD), word_(target) {}
+
+    enum Kind { INT, FLOAT, WORD };
+    Kind kind() const { return kind_; }
+    int32_t* as_int() const { return int_; }
+    float* as_float() const { return float_; }
+    std::string* as_word() const { return word_; }
+
+private:
+    Kind kind_;
+    int32_t* int_ = nullptr;
+    float* float_ = nullptr;
+    std::string* word_ = nullptr;
+};
+
+constexpr int SCAN_EOF = -1;  // read_pattern: the input ended before the first conversion
+
+class ScriptReader {
+public:
+    // Opens the file; a file that cannot be opened writes "Nemohu nahrat soubor : <path>" to
+    // standard error and reads as empty. With report_missing false nothing is written (for
+    // loaders that word that case themselves).
+    explicit ScriptReader(const char* path, bool report_missing = true);
+
+    bool is_open() const { return open_; }
+    const char* path() const { return path_.c_str(); }
+    bool at_end() const { return pos_ >= text_.size(); }
+
+    // Next white-space separated word; false at end of file (word left unchanged).
+    bool next_word(std::string& word);
+    // "%d\n": true when a number was read into target.
+    bool read_int(int32_t& target);
+    // "%f\n".
+    bool read_float(float& target);
+    // "%s\n": one word; false at end of file.
+    bool read_name(std::string& target);
+    // A compound read with an exact scanf format made of %d, %f, %s, white space (skips any
+    // white space) and literal characters (must match exactly). Returns the number of values
+    // stored, or SCAN_EOF when the input ended before the first one.
+    int read_pattern(const char* format, std::initializer_list<ScanTarget> targets);
+
+    void skip_space();
+
+private:
+    bool parse_int(int32_t& value);
+    bool parse_float(float& value);
+    bool parse_word(std::string& word);
+
+    std::string path_;
+    std::string text_;
+    size_t pos_ = 0;
+    bool open_ = false;
+};
+
+// True when key occurs anywhere inside word (case-sensitive).
+bool has_key(const std::string& word, const char* key);
+// Copies text into a fixed field of size bytes, truncated and always terminated.
+void copy_bounded(char* field, size_t size, const std::string& text);
+template <size_t N>
+void copy_bounded(char (&field)[N], const std::string& text) {
+    copy_bounded(field, N, text);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Settings (SCRIPT/misc.scr)
+// ---------------------------------------------------------------------------------------------
+void load_settings(const char* path);
+
+// ---------------------------------------------------------------------------------------------
+// Level list (SCRIPT/levels.scr) and level loading
+// ---------------------------------------------------------------------------------------------
+constexpr int LEVEL_PATH_SIZE = 300;  // a level script's path: up to 299 characters
+constexpr int LEVEL_PATH_MISSING = 2;
+
+// Reads the list into level_table; sets level_count and current_level = 0. A list longer than
+// MAX_LEVELS keeps its first MAX_LEVELS entries and says so on standard error.
+void load_level_list(const char* path);
+// Writes "SCRIPT/<directory>/<file_name>" of level into buffer (LEVEL_PATH_SIZE bytes); returns
+// LEVEL_PATH_MISSING without writing when the level does not exist, 0 otherwise.
+int build_level_path(const char* file_name, char* buffer, int level);
+// Loads every script of current_level while the loading bar is shown; frees them again.
+void load_level();
+void free_level();

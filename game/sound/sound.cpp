@@ -1,0 +1,32 @@
+// Loading and playing sound samples.
+#include "game/sound/sound.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "game/core/core.h"
+
+Mix_Chunk* load_sound(const char* path) {
+    if (settings.sound_enabled != 1 || path == nullptr) return nullptr;
+    if (std::strstr(path, "NULL")) return nullptr;
+    Mix_Chunk* chunk = nullptr;
+    if (SDL_RWops* file = SDL_RWFromFile(path, "rb")) chunk = Mix_LoadWAV_RW(file, 1);
+    if (!chunk) {
+        std::fprintf(stderr, "Nemohu nahrat soubor : %s !!!\n", path);
+        return nullptr;
+    }
+    std::printf("Nahran zvuk %s\n", path);
+    return chunk;
+}
+
+void play_sound(Mix_Chunk* chunk, int channel, int loops) {
+    if (settings.sound_enabled == 1 && chunk) Mix_PlayChannelTimed(channel, chunk, loops, -1);
+}
+
+void halt_all_sounds() {
+    if (settings.sound_enabled == 1) Mix_HaltChannel(-1);
+}
+
+void free_sound(Mix_Chunk* chunk) {
+    if (settings.sound_enabled == 1 && chunk) Mix_FreeChunk(chunk);
+}

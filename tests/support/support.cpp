@@ -1,0 +1,162 @@
+// Shared test helpers.
+#include "support/support.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "game/core/core.h"
+
+namespace fs = std::filesystem;
+
+namespace test {
+
+TempFolder::TempFolder() {
+    previous_ = fs::current_path().string();
+    std::string pattern = (fs::temp_directory_path() / "kelpwar-test-XXXXXX").string();
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    char* made = mkdtemp(buffer.data());
+    if (!made) std::abort();
+    path_ = made;
+    fs::current_path(path_);
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ignored;
+    fs::current_path(previous_, ignored);
+    fs::remove_all(path_, ignored);
+}
+
+void write_file(const std::string& path, const std::string& text) {
+    fs::path p(path);
+    if (p.has_parent_path()) fs::create_directories(p.parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+namespace {
+void put16(std::string& b, uint32_t v) {
+    b.push_back(char(v & 255));
+    b.push_back(char((v >> 8) & 255));
+}
+void put32(std::string& b, uint32_t v) {
+    put16(b, v & 0xffff);
+    put16(b, v >> 16);
+}
+}  // namespace
+
+void write_bmp8(const std::string& path, int width, int height, const std::vector<uint8_t>& pixels,
+                const std::vector<SDL_Color>& palette) {
+    int stride = (width + 3) & ~3;
+    uint32_t palette_bytes = 256 * 4;
+    uint32_t offset = 14 + 40 + palette_bytes;
+    uint32_t size = offset + stride * height;
+    std::string b;
+    b += "BM";
+    put32(b, size);
+    put32(b, 0);
+    put32(b, offset);
+    put32(b, 40);
+    put32(b, uint32_t(width));
+    put32(b, uint32_t(height));
+    put16(b, 1);
+    put16(b, 8);
+    put32(b, 0);
+    put32(b, stride * height);
+    put32(b, 2835);
+    put32(b, 2835);
+    put32(b, 256);
+    put32(b, 0);
+    for (int i = 0; i < 256; ++i) {
+        SDL_Color c = {Uint8(i), Uint8(i), Uint8(i), 0};
+        if (i < int(palette.size())) c = palette[i];
+        b.push_back(char(c.b));
+        b.push_back(char(c.g));
+        b.push_back(char(c.r));
+        b.push_back(0);
+    }
+    for (int y = height - 1; y >= 0; --y) {
+        for (int x = 0; x < stride; ++x) {
+            size_t i = size_t(y) * width + x;
+            b.push_back(x < width && i < pixels.size() ? char(pixels[i]) : 0);
+        }
+    }
+    write_file(path, b);
+}
+
+void write_solid_bmp8(const std::string& path, int width, int height, uint8_t index) {
+    write_bmp8(path, width, height, std::vector<uint8_t>(size_t(width) * height, index), {});
+}
+
+CapturedOutput::CapturedOutput() {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+}
+
+CapturedOutput::~CapturedOutput() { stop(); }
+
+void CapturedOutput::stop() {
+    if (stopped_) return;
+    stopped_ = true;
+    std::fflush(stdout);
+    std::fflush(stderr);
+    out_ = testing::internal::GetCapturedStdout();
+    err_ = testing::internal::GetCapturedStderr();
+}
+
+const std::string& CapturedOutput::out() {
+    stop();
+    return out_;
+}
+
+const std::string& CapturedOutput::err() {
+    stop();
+    return err_;
+}
+
+void reset_globals() {
+    screen = nullptr;
+    mouse_x = mouse_y = 0;
+    frame_count = 0;
+    level_start_ticks = level_end_ticks = 0;
+    std::memset(level_table, 0, sizeof level_table);
+    level_count = current_level = 0;
+    score = heat = laser_energy = enemy_plane_interval = show_remaining = 0;
+    launch_options = LaunchOptions{};
+    settings = GameSettings{};
+    menu_loaded = 0;
+    reset_game_rand(1);
+}
+
+DummyScreen::DummyScreen() {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE) < 0) std::abort();
+    screen = SDL_SetVideoMode(640, 480, 16, 0);
+    if (!screen) std::abort();
+}
+
+DummyScreen::~DummyScreen() {
+    SDL_Quit();
+    screen = nullptr;
+}
+
+SDL_Surface* DummyScreen::surface() const { return screen; }
+
+}  // namespace test

@@ -1,0 +1,61 @@
+// Shared test helpers: a temporary game folder, small files, captured output.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace test {
+
+// A fresh folder that becomes the working directory for the test's lifetime.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+    std::string previous_;
+};
+
+// Writes text to path (relative to the working directory), creating its folders.
+void write_file(const std::string& path, const std::string& text);
+std::string read_file(const std::string& path);
+
+// Writes an 8-bit palettized BMP: pixels are palette indices, row by row from the top.
+void write_bmp8(const std::string& path, int width, int height, const std::vector<uint8_t>& pixels,
+                const std::vector<SDL_Color>& palette);
+// A width x height picture filled with one palette index, palette entry i = (i, i, i) except
+// entries given in palette.
+void write_solid_bmp8(const std::string& path, int width, int height, uint8_t index);
+
+// Captures what a block writes to standard output and standard error (at file-descriptor level).
+class CapturedOutput {
+public:
+    CapturedOutput();
+    ~CapturedOutput();
+    // Stops capturing (once) and returns what was written.
+    void stop();
+    const std::string& out();
+    const std::string& err();
+
+private:
+    bool stopped_ = false;
+    std::string out_, err_;
+};
+
+// Resets every shared global to its program-start value (and the random generator to 1).
+void reset_globals();
+
+// Initialises SDL with the dummy drivers and sets a 640x480x16 screen; quits on destruction.
+class DummyScreen {
+public:
+    DummyScreen();
+    ~DummyScreen();
+    SDL_Surface* surface() const;
+};
+
+}  // namespace test
