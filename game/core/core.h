@@ -101,3 +101,21 @@ void parse_options(int count, char** arguments);
 int kelpwar_main(int count, char** arguments);
 // Writes the frame statistics of the last level played. Returns false when the file cannot be created.
 bool write_fps_file(const char* path);
+
+// ---- Time and input ----
+// Every read of the clock, the event queue and the keyboard and mouse goes through here, so the
+// game can be driven frame by frame with recorded input and no real waiting. The real form
+// calls SDL; nothing of this changes what a player sees.
+class Platform {
+public:
+    virtual ~Platform() = default;
+    virtual uint32_t ticks() = 0;                    // SDL_GetTicks
+    virtual void delay(uint32_t milliseconds) = 0;   // SDL_Delay
+    virtual bool poll_event(SDL_Event& event) = 0;   // SDL_PollEvent
+    virtual bool wait_event(SDL_Event& event) = 0;   // SDL_WaitEvent
+    virtual const uint8_t* key_state() = 0;          // SDL_GetKeyState: SDLK_LAST entries
+    virtual uint8_t mouse_state(int* x, int* y) = 0; // SDL_GetMouseState
+};
+Platform& platform();
+// Installs another platform (tests); nullptr puts the real SDL one back.
+void set_platform(Platform* replacement);

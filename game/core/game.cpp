@@ -37,7 +37,7 @@ bool initialise() {
     load_level_list(LEVELS_SCRIPT);
     load_top_ten(TOPTEN_SCRIPT);
     sort_top_ten();
-    load_menu(MENU_SCRIPT);
+    load_menu(menu, MENU_SCRIPT);
     load_in_script(INTRO_SCRIPT);
     if (!screen) {
         std::fprintf(stderr, "Chyba pri vytvareni video surfacu\n");
@@ -72,15 +72,15 @@ int outer_cycle_once() {
     if (menu_loaded == 1) {
         menu_loaded = 0;
     } else {
-        load_menu(MENU_SCRIPT);
+        load_menu(menu, MENU_SCRIPT);
     }
     int state = START_RUNNING;
-    if (run_menu(screen) == MENU_START_RUN) {
+    if (run_menu(menu, screen) == MENU_START_RUN) {
         play_run();
     } else {
         state = START_LEFT_MENU;
     }
-    free_menu();
+    free_menu(menu);
     return state;
 }
 

@@ -5,9 +5,9 @@
 
 Menu menu;
 
-void load_menu(const char*) { menu.loaded = 1; }
-int run_menu(SDL_Surface*) { return MENU_LEAVE; }
-void free_menu() { menu.loaded = 0; }
+void load_menu(Menu& m, const char*) { m.loaded = 1; }
+int run_menu(Menu&, SDL_Surface*) { return MENU_LEAVE; }
+void free_menu(Menu& m) { m.loaded = 0; }
 void show_loading(Menu&, int, SDL_Surface*) {}
 
 void load_top_ten(const char*) {}

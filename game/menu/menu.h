@@ -9,10 +9,10 @@ struct Menu {
 };
 extern Menu menu;
 
-void load_menu(const char* path);
+void load_menu(Menu& m, const char* path);
 // Runs the main menu; MENU_START_RUN with current_level and score set, anything else to leave.
-int run_menu(SDL_Surface* surface);
-void free_menu();
+int run_menu(Menu& m, SDL_Surface* surface);
+void free_menu(Menu& m);
 // The loading bar at percent (0..100).
 void show_loading(Menu& m, int percent, SDL_Surface* surface);
 

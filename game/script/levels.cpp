@@ -1,7 +1,40 @@
 // The level list and the loading and freeing of one level's scripts.
 #include <cstdio>
 
+#include "game/bonuses/bonuses.h"
+#include "game/menu/menu.h"
+#include "game/monsters/monsters.h"
+#include "game/panel/panel.h"
+#include "game/planes/planes.h"
 #include "game/script/script.h"
+#include "game/submarine/submarine.h"
+#include "game/weapons/weapons.h"
+
+namespace {
+
+void load_images_step(const char* path) { load_image_set(path); }
+void load_vessel_step(const char* path) { load_submarines(path, &vessel); }
+
+// The level's scripts in loading order, with the loading bar's percentage after each.
+struct LevelScript {
+    const char* file;
+    void (*load)(const char* path);
+    int percent_after;
+};
+
+const LevelScript LEVEL_SCRIPTS[] = {
+    {"images.scr", load_images_step, 20},
+    {"weapons.scr", load_weapons, 20},
+    {"delo.scr", load_vessel_step, 60},
+    {"potvory.scr", load_monsters, 80},
+    {"panel.scr", load_panel, 85},
+    {"plane.scr", load_planes, 95},
+    {"bonusy.scr", load_bonuses, 100},
+};
+
+constexpr uint32_t LOADED_PAUSE_MS = 1000;  // the full bar stays up for a second
+
+}  // namespace
 
 void load_level_list(const char* path) {
     ScriptReader script(path);
@@ -36,8 +69,22 @@ int build_level_path(const char* file_name, char* buffer, int level) {
     return 0;
 }
 
-// TODO(level loading): the seven per-level loaders join here in their fixed order.
-void load_level() {}
+void load_level() {
+    show_loading(menu, 0, screen);
+    char path[LEVEL_PATH_SIZE];
+    for (const LevelScript& script : LEVEL_SCRIPTS) {
+        if (build_level_path(script.file, path, current_level) == 0) script.load(path);
+        show_loading(menu, script.percent_after, screen);
+    }
+    platform().delay(LOADED_PAUSE_MS);
+}
 
-// TODO(level loading): bonuses, planes, monsters, image set, vessel, panel, weapons.
-void free_level() {}
+void free_level() {
+    free_bonuses();
+    free_planes();
+    free_monsters();
+    free_image_set();
+    free_submarine(vessel);
+    free_panel();
+    free_weapons();
+}

@@ -96,6 +96,66 @@ void copy_bounded(char (&field)[N], const std::string& text) {
 void load_settings(const char* path);
 
 // ---------------------------------------------------------------------------------------------
+// Bitmaps and the level image set (images.scr)
+// ---------------------------------------------------------------------------------------------
+constexpr int MAX_SEABEDS = 10;
+constexpr int MAX_COLOURS = 20;
+constexpr int MAX_SPLASHES = 10;
+constexpr int MAX_EXPLOSIONS = 10;
+constexpr int MAX_CROSSHAIRS = 10;
+constexpr int MAX_MISC_IMAGES = 10;
+
+constexpr int CROSSHAIR_IN_RANGE = 0;
+constexpr int CROSSHAIR_OUT_OF_RANGE = 1;
+constexpr int MISC_LEVEL_COMPLETED = 0;
+constexpr int MISC_PREPARE = 1;  // its x, y is where the level code is written
+constexpr int MISC_GAME_OVER = 2;
+constexpr int MISC_PAUSE = 3;
+
+constexpr int EXPLOSION_OVER = 2;        // draw_explosion: frame past the last one, nothing drawn
+constexpr int EXPLOSION_DRAWN = 0;
+constexpr int EXPLOSION_NO_PICTURE = -1;
+
+// A horizontal strip of equal frames (one frame when frames is 1).
+struct Animation {
+    SDL_Surface* image = nullptr;  // owned
+    uint8_t frames = 1;
+    uint16_t delay = 0;            // frame delay (splashes) or duration value (explosions)
+};
+
+struct MiscImage {
+    Animation picture;
+    int32_t x = 0, y = 0;
+};
+
+struct ImageSet {
+    int32_t seabed_delay = 0;  // frames per seabed step; -1 = still picture
+    Animation seabed[MAX_SEABEDS];
+    int32_t seabed_last = -1;  // number of the last seabed entry read
+    Animation colours[MAX_COLOURS];
+    int32_t colour_last = -1;
+    Animation splashes[MAX_SPLASHES];
+    int32_t splash_last = -1;
+    Animation explosions[MAX_EXPLOSIONS];
+    int32_t explosion_last = -1;
+    Animation crosshairs[MAX_CROSSHAIRS];
+    int32_t crosshair_count = 0;
+    MiscImage misc_images[MAX_MISC_IMAGES];
+    int32_t misc_count = 0;
+};
+extern ImageSet image_set;
+
+// Loads a BMP; with colour_key 1 the top-left pixel's colour becomes transparent. nullptr on failure.
+SDL_Surface* load_bitmap(const char* path, int colour_key);
+void free_bitmap(SDL_Surface* surface);
+void free_animation(Animation& entry);
+void load_image_set(const char* path);
+void free_image_set();
+// EXPLOSION_OVER, EXPLOSION_DRAWN or EXPLOSION_NO_PICTURE.
+int draw_explosion(int x, int y, int index, int frame, SDL_Surface* surface);
+void draw_seabed(SDL_Surface* surface);
+
+// ---------------------------------------------------------------------------------------------
 // Level list (SCRIPT/levels.scr) and level loading
 // ---------------------------------------------------------------------------------------------
 constexpr int LEVEL_PATH_SIZE = 300;  // a level script's path: up to 299 characters

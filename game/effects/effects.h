@@ -1,0 +1,2 @@
+// The shared pool of short-lived animated particles.
+#pragma once

@@ -1,0 +1,108 @@
+// Recorded input for driving the game frame by frame.
+#include "support/scripted_platform.h"
+
+#include <cstring>
+
+namespace test {
+
+SDL_Event key_down(SDLKey key, uint16_t unicode) {
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = key;
+    e.key.keysym.unicode = unicode;
+    return e;
+}
+
+SDL_Event key_up(SDLKey key) {
+    SDL_Event e = key_down(key);
+    e.type = SDL_KEYUP;
+    e.key.state = SDL_RELEASED;
+    return e;
+}
+
+SDL_Event button_down(int button, int x, int y) {
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = Uint8(button);
+    e.button.state = SDL_PRESSED;
+    e.button.x = Uint16(x);
+    e.button.y = Uint16(y);
+    return e;
+}
+
+SDL_Event button_up(int button, int x, int y) {
+    SDL_Event e = button_down(button, x, y);
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.state = SDL_RELEASED;
+    return e;
+}
+
+SDL_Event motion(int x, int y) {
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = Uint16(x);
+    e.motion.y = Uint16(y);
+    return e;
+}
+
+ScriptedPlatform::ScriptedPlatform(std::vector<InputFrame> frames) : frames_(std::move(frames)) {
+    set_platform(this);
+}
+
+ScriptedPlatform::~ScriptedPlatform() { set_platform(nullptr); }
+
+void ScriptedPlatform::next_frame() {
+    if (frame_ < frames_.size()) ++frame_;
+    event_ = 0;
+    if (frame_ >= frames_.size()) ran_out_ = true;
+}
+
+void ScriptedPlatform::delay(uint32_t milliseconds) {
+    now_ += milliseconds;
+    next_frame();
+}
+
+bool ScriptedPlatform::poll_event(SDL_Event& event) {
+    if (frame_ >= frames_.size() || event_ >= frames_[frame_].events.size()) return false;
+    event = frames_[frame_].events[event_++];
+    return true;
+}
+
+bool ScriptedPlatform::wait_event(SDL_Event& event) {
+    while (frame_ < frames_.size() && event_ >= frames_[frame_].events.size()) next_frame();
+    if (frame_ >= frames_.size()) {
+        ran_out_ = true;
+        event = key_down(SDLK_ESCAPE);
+        return true;
+    }
+    event = frames_[frame_].events[event_++];
+    return true;
+}
+
+const uint8_t* ScriptedPlatform::key_state() {
+    std::memset(keys_, 0, sizeof keys_);
+    if (frame_ >= frames_.size()) {
+        keys_[SDLK_ESCAPE] = 1;
+    } else {
+        for (SDLKey k : frames_[frame_].held) keys_[k] = 1;
+    }
+    return keys_;
+}
+
+uint8_t ScriptedPlatform::mouse_state(int* x, int* y) {
+    int mx = 0, my = 0;
+    if (!frames_.empty()) {
+        const InputFrame& f = frames_[frame_ < frames_.size() ? frame_ : frames_.size() - 1];
+        mx = f.mouse_x;
+        my = f.mouse_y;
+    }
+    if (x) *x = mx;
+    if (y) *y = my;
+    return 0;
+}
+
+}  // namespace test

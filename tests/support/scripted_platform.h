@@ -1,0 +1,59 @@
+// Recorded input for driving the game frame by frame: no real clock, no real events.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "game/core/core.h"
+
+namespace test {
+
+// One frame of recorded input: the events that arrive during it, the keys held, the mouse.
+struct InputFrame {
+    std::vector<SDL_Event> events;
+    std::vector<SDLKey> held;
+    int mouse_x = 0, mouse_y = 0;
+};
+
+SDL_Event key_down(SDLKey key, uint16_t unicode = 0);
+SDL_Event key_up(SDLKey key);
+SDL_Event button_down(int button, int x, int y);
+SDL_Event button_up(int button, int x, int y);
+SDL_Event motion(int x, int y);
+
+// Installs itself as the platform for its lifetime. poll_event hands out the current frame's
+// events and then reports none; every delay ends the frame and advances the virtual clock.
+// wait_event (the modal screens) hands out the current frame's events, moving on to later frames
+// as they run dry. When the recording is used up, Escape is held and every wait gets an Escape
+// press, so no loop can wait for ever; ran_out() tells a test that this happened.
+class ScriptedPlatform : public Platform {
+public:
+    explicit ScriptedPlatform(std::vector<InputFrame> frames = {});
+    ~ScriptedPlatform() override;
+
+    void add(InputFrame frame) { frames_.push_back(std::move(frame)); }
+    size_t frame() const { return frame_; }
+    bool ran_out() const { return ran_out_; }
+    uint32_t now() const { return now_; }
+
+    uint32_t ticks() override { return now_; }
+    void delay(uint32_t milliseconds) override;
+    bool poll_event(SDL_Event& event) override;
+    bool wait_event(SDL_Event& event) override;
+    const uint8_t* key_state() override;
+    uint8_t mouse_state(int* x, int* y) override;
+
+private:
+    void next_frame();
+
+    std::vector<InputFrame> frames_;
+    size_t frame_ = 0;
+    size_t event_ = 0;
+    uint32_t now_ = 1000;
+    bool ran_out_ = false;
+    uint8_t keys_[SDLK_LAST] = {};
+};
+
+}  // namespace test
