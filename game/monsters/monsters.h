@@ -1,5 +1,18 @@
 // Monster types (potvory.scr) and the live monsters.
 #pragma once
 
+#include <SDL.h>
+
+struct Submarine;
+
 void load_monsters(const char* path);
 void free_monsters();
+
+// Once per frame, with the centre of the vessel's track.
+void tick_monster_spawns(int cx, int cy);
+// Moves, fires, rams and draws every live monster.
+void update_monsters(Submarine& sub, SDL_Surface* surface);
+// The level loop's end tests: a type, from 0 to the last type read, still short of its quota;
+// a live-monster slot still active.
+bool monster_quota_pending();
+bool any_live_monster();

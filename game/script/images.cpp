@@ -4,6 +4,7 @@
 ImageSet image_set;
 
 SDL_Surface* load_bitmap(const char*, int) { return nullptr; }
+SDL_Surface* load_display_bitmap(const char* path, int colour_key) { return load_bitmap(path, colour_key); }
 void free_bitmap(SDL_Surface* surface) {
     if (surface) SDL_FreeSurface(surface);
 }

@@ -147,6 +147,10 @@ extern ImageSet image_set;
 
 // Loads a BMP; with colour_key 1 the top-left pixel's colour becomes transparent. nullptr on failure.
 SDL_Surface* load_bitmap(const char* path, int colour_key);
+// load_bitmap, then converted once to the screen's pixel format (colour key kept) so that blits
+// convert nothing while a level runs. For every picture that is blitted; pictures whose raw pixels
+// are read (font bitmaps) use load_bitmap. Without a screen it is the picture as loaded.
+SDL_Surface* load_display_bitmap(const char* path, int colour_key);
 void free_bitmap(SDL_Surface* surface);
 void free_animation(Animation& entry);
 void load_image_set(const char* path);
