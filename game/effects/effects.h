@@ -1,2 +1,35 @@
-// The shared pool of short-lived animated particles.
+// The shared pool of short-lived animated particles (wakes, rings, sprays) and a vector clamp.
 #pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+constexpr int MAX_PARTICLES = 5000;
+
+// One particle: a picture strip of the image set's colours flying in a straight line.
+struct Particle {
+    float x = 0, y = 0;                  // exact position, pixels
+    int32_t screen_x = 0, screen_y = 0;  // truncated; the picture's top-left corner
+    float vx = 0, vy = 0;                // pixels per frame
+    int32_t end_frame = 0;               // frame_count at which it dies
+    int32_t image = 0;                   // entry of image_set.colours
+    int32_t active = 0;
+    int32_t stamp = 0;                   // 1: printed onto seabed 0 when its life ends
+    int32_t life = 0;                    // whole life in frames: the length of its animation
+};
+// A slot is free while its active is 0; nothing else lists them.
+extern Particle particles[MAX_PARTICLES];
+
+// Fills count + 1 free slots (fewer when the pool runs out: the rest is dropped silently), each
+// living shortest_life + rand() mod (longest_life - shortest_life) frames and heading
+// direction + rand() mod spread - spread / 2 degrees; the two draws are made in that order.
+void spawn_particles(int x, int y, int direction, float speed, int longest_life, int shortest_life,
+                     int image, int count, int spread, int stamp);
+void init_particle(Particle& particle, int x, int y, int direction, float speed, int life, int image,
+                   int stamp);
+// Moves, retires and draws every active particle in slot order; once per frame.
+void update_particles(SDL_Surface* surface);
+void update_particle(Particle& particle, SDL_Surface* surface);
+// Scales (vx, vy) down to max_length when it is longer; a shorter vector is left alone.
+void clamp_vector_length(float& vx, float& vy, int max_length);
