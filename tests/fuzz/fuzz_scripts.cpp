@@ -8,6 +8,9 @@
 #include <string>
 
 #include "game/core/core.h"
+#include "game/intro/intro.h"
+#include "game/panel/panel.h"
+#include "game/planes/planes.h"
 #include "game/script/script.h"
 
 namespace {
@@ -38,6 +41,9 @@ const Loader LOADERS[] = {
     {"SCRIPT/any.scr", read_every_way},
     {"SCRIPT/misc.scr", load_settings},
     {"SCRIPT/levels.scr", load_level_list},
+    {"SCRIPT/L/panel.scr", load_panel},
+    {"SCRIPT/L/plane.scr", load_planes},
+    {"SCRIPT/in.scr", load_in_script},
 };
 
 }  // namespace
