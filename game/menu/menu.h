@@ -2,12 +2,10 @@
 #pragma once
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 // The menu's pictures, sounds and font; loaded from SCRIPT/menu.scr before every menu.
 struct Menu {
     int loaded;
-    Mix_Chunk* over_heat = nullptr;  // the cannon's overheat warning
 };
 extern Menu menu;
 
