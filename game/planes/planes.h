@@ -16,7 +16,6 @@ constexpr int ENEMY_PLANE_SLOT = 0;
 constexpr int PLAYER_PLANE_SLOT = 1;
 constexpr int ENEMY_PLANE_TYPE = 0;
 constexpr int PLAYER_PLANE_TYPE = 1;
-constexpr int PLANE_DIRECTIONS = 8;  // the level loop draws a direction from 0 to 7
 
 // Firing kinds (typ).
 constexpr int PLANE_FIRES_ALWAYS = 0;   // at its interval from the start of the flight
