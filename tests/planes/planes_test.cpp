@@ -5,9 +5,13 @@
 #include <vector>
 
 #include "game/core/core.h"
+#include "game/level/level.h"
+#include "game/monsters/monsters.h"
 #include "game/planes/planes.h"
 #include "game/submarine/submarine.h"
 #include "game/weapons/weapons.h"
+#include "support/play_state.h"
+#include "support/scripted_platform.h"
 #include "support/support.h"
 
 namespace {
@@ -230,6 +234,100 @@ TEST_F(Planes, ShadowOnTheSeaAndThePlaneAboveIt) {
     EXPECT_EQ(pixel(92, 46), plane_colours[2]);
     EXPECT_EQ(pixel(107, 53), plane_colours[2]);
     EXPECT_EQ(pixel(100, 54), 0u);
+}
+
+// The level loop's plane calls, driven frame by frame: a level that goes on (one monster still to
+// come) until the recording runs out and Escape is held.
+class PlaneCalls : public Planes {
+protected:
+    void SetUp() override {
+        Planes::SetUp();
+        test::reset_play_state();
+        settings.max_heat = 1000;
+        init_submarine(vessel, 100, 320, 240, 0, 5, 8, 0, 0, 10, 0);
+        last_monster_type = 0;
+        monsters[0].pocet = 1;
+        monsters[0].dolni_interval = 1000000;
+        monsters[0].horni_interval = 1000001;
+    }
+    void TearDown() override {
+        monsters[0] = Monster{};
+        monsters[0].zbran = NO_WEAPON;
+        last_monster_type = -1;
+        Planes::TearDown();
+    }
+    // Type `type` defined, hovering (speed 0) so that it stays in the air for the whole test.
+    void hovering_type(int type) {
+        last_plane_type = type;
+        plane_types[type].bitmap.frames = 8;
+    }
+    void play(std::vector<test::InputFrame> frames) {
+        frames.insert(frames.begin(), test::InputFrame{{test::key_down(SDLK_SPACE)}, {}, 0, 0});
+        test::ScriptedPlatform input(frames);
+        test::CapturedOutput quiet;
+        play_level();
+    }
+};
+
+struct CallCase {
+    const char* name;
+    int energy;
+    bool type_defined;
+    std::vector<int> presses;  // one button press per frame, released in the next
+    int energy_left;
+    bool flying;
+};
+
+class PlaneCall : public PlaneCalls, public testing::WithParamInterface<CallCase> {};
+
+// Each call that starts the player's plane costs one unit; a call while it flies, without energy
+// or for a type the level does not define costs nothing.
+TEST_P(PlaneCall, CostsOneUnitOnlyWhenThePlaneStarts) {
+    const CallCase& c = GetParam();
+    if (c.type_defined) hovering_type(PLAYER_PLANE_TYPE);
+    laser_energy = c.energy;
+    std::vector<test::InputFrame> frames;
+    for (int button : c.presses) {
+        // Only the last event of a frame is handled: the pointer moves in a frame of its own.
+        frames.push_back({{test::motion(200, 300)}, {}, 200, 300});
+        frames.push_back({{test::button_down(button, 200, 300)}, {}, 200, 300});
+        frames.push_back({{test::button_up(button, 200, 300)}, {}, 200, 300});
+    }
+    play(frames);
+    EXPECT_EQ(laser_energy, c.energy_left);
+    EXPECT_EQ(plane_active(PLAYER_PLANE_SLOT), c.flying);
+    if (c.flying) {
+        EXPECT_EQ(planes[PLAYER_PLANE_SLOT].target_x, 200);
+        EXPECT_EQ(planes[PLAYER_PLANE_SLOT].target_y, 300);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlaneCall,
+    testing::Values(CallCase{"OneUnitOneCallThenNothing", 1, true, {SDL_BUTTON_RIGHT, SDL_BUTTON_RIGHT}, 0, true},
+                    CallCase{"SecondCallWhileFlyingIsFree", 3, true, {SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE}, 2, true},
+                    CallCase{"LeftButtonCallsNothing", 3, true, {SDL_BUTTON_LEFT}, 3, false},
+                    CallCase{"NoEnergyNoPlane", 0, true, {SDL_BUTTON_RIGHT}, 0, false},
+                    CallCase{"UndefinedTypeCostsNothing", 2, false, {SDL_BUTTON_RIGHT}, 2, false}),
+    [](const testing::TestParamInfo<CallCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PlaneCalls, EnemyPlaneSetsOffInTheFirstFrameAtTheVessel) {
+    hovering_type(ENEMY_PLANE_TYPE);
+    enemy_plane_interval = 300;
+    // It aims where the vessel stands as the frame begins, before the vessel's update moves it.
+    vessel.screen_x = 123;
+    vessel.screen_y = 234;
+    play({});
+    ASSERT_TRUE(plane_active(ENEMY_PLANE_SLOT));
+    EXPECT_EQ(planes[ENEMY_PLANE_SLOT].target_x, 123);
+    EXPECT_EQ(planes[ENEMY_PLANE_SLOT].target_y, 234);
+}
+
+TEST_F(PlaneCalls, NoEnemyPlaneAtIntervalZero) {
+    hovering_type(ENEMY_PLANE_TYPE);
+    enemy_plane_interval = 0;
+    play({{}, {}, {}});
+    EXPECT_FALSE(plane_active(ENEMY_PLANE_SLOT));
 }
 
 }  // namespace
