@@ -622,8 +622,7 @@ Canvas crosshair(bool in_range) {
 // ---- Bonuses: floating buoys with a sign ----
 
 Canvas bonus_picture(int kind) {
-    const Colour rims[5] = {rgb(60, 220, 255), rgb(255, 200, 40), rgb(40, 255, 90), rgb(255, 70, 60),
-                            rgb(255, 140, 200)};
+    const Colour rims[4] = {rgb(60, 220, 255), rgb(255, 200, 40), rgb(40, 255, 90), rgb(255, 70, 60)};
     Canvas c(24, 24);
     fill_ellipse(c, 12, 14.5f, 11, 7.5f, rgb(10, 30, 40));          // the float's shadow in the water
     fill_circle(c, 12, 12, 10.5f, rims[kind]);
@@ -642,13 +641,9 @@ Canvas bonus_picture(int kind) {
         fill_circle(c, 8.5f, 14, 2, ink);
         fill_circle(c, 12, 9, 2, ink);
         fill_circle(c, 15.5f, 14, 2, ink);
-    } else if (kind == 3) {  // repair: a cross
+    } else {  // repair: a cross
         fill_round_rect(c, 10, 6, 4, 12, 1, ink);
         fill_round_rect(c, 6, 10, 12, 4, 1, ink);
-    } else {  // speed: an arrow
-        draw_line(c, 6.5f, 12, 16, 12, 2.2f, ink);
-        draw_line(c, 12.5f, 8, 17, 12, 2.2f, ink);
-        draw_line(c, 12.5f, 16, 17, 12, 2.2f, ink);
     }
     outline_frame(c, 0, 0, 24, 24);
     return c;
@@ -734,8 +729,8 @@ void make_sprites(const std::string& dist) {
     save(dist, "GFX/PLANES/fighter.bmp", turning_strip(48, 8, start_of_step(8), fighter));
     save(dist, "GFX/PLANES/fighter_shadow.bmp", turning_strip(48, 8, start_of_step(8), flat(fighter, shadow), false));
 
-    const char* bonus_names[5] = {"range", "rapid", "multi", "repair", "speed"};
-    for (int k = 0; k < 5; ++k) save(dist, std::string("GFX/BONUS/") + bonus_names[k] + ".bmp", bonus_picture(k));
+    const char* bonus_names[4] = {"range", "rapid", "multi", "repair"};
+    for (int k = 0; k < 4; ++k) save(dist, std::string("GFX/BONUS/") + bonus_names[k] + ".bmp", bonus_picture(k));
 
     // Particle colours (drawn opaque): wake foam, spray, sparks.
     save_picture(dist + "/GFX/EFFECTS/foam.bmp", particle_strip(3, 6, rgb(235, 252, 255), rgb(60, 130, 150)), false);
