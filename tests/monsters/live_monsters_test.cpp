@@ -24,6 +24,7 @@ protected:
         for (Monster& m : monsters) m = Monster{};
         for (LiveMonster& m : live_monsters) m = LiveMonster{};
         for (Bonus& b : bonus_kinds) b = Bonus{};
+        for (BonusItem& item : bonus_items) item = BonusItem{};
         for (Particle& p : particles) p = Particle{};
         for (Projectile& p : projectiles) p = Projectile{};
         bonus_kind_count = 0;
