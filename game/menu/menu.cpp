@@ -4,10 +4,15 @@
 #include "game/core/core.h"
 
 Menu menu;
+TopTen top_ten_table;
 
-void load_menu(Menu& m, const char*) { m.loaded = 1; }
+void load_menu(Menu&, const char*) {}
 int run_menu(Menu&, SDL_Surface*) { return MENU_LEAVE; }
-void free_menu(Menu& m) { m.loaded = 0; }
+void free_menu(Menu&) {}
+void show_help(Menu&, SDL_Surface*) {}
+void show_top_ten(Menu&, SDL_Surface*) {}
+int enter_code(Menu&, SDL_Surface*, bool*) { return NO_CODE_MATCH; }
+void insert_score(const char*, int32_t, int32_t) {}
 void show_loading(Menu&, int, SDL_Surface*) {}
 
 void load_top_ten(const char*) {}

@@ -182,3 +182,7 @@ void free_monsters() {
     }
     std::printf("UVOLNEN SKRIPT POTVOR Z PAMETI\n");
 }
+
+void reset_monster_quotas() {
+    for (Monster& m : monsters) m.pocet = m.killed = 0;
+}
