@@ -7,8 +7,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "game/bonuses/bonuses.h"
 #include "game/core/core.h"
+#include "game/monsters/monsters.h"
 #include "game/script/script.h"
+#include "game/submarine/submarine.h"
 
 namespace {
 
@@ -34,10 +37,43 @@ void read_every_way(const char* path) {
     }
 }
 
+// The monster types as read, then a few dozen frames of spawning, rising, swimming and dying:
+// every divisor and index of the file is used.
+void play_monsters(const char* path) {
+    load_monsters(path);
+    Submarine sub;
+    sub.alive = 1;
+    sub.death_frame = -1;
+    sub.screen_x = 320;
+    sub.screen_y = 240;
+    for (frame_count = 0; frame_count < 40; ++frame_count) {
+        tick_monster_spawns(320, 240);
+        for (LiveMonster& m : live_monsters)
+            if (m.active && frame_count % 7 == 0) m.health = 0;
+        update_monsters(sub, nullptr);
+    }
+    for (LiveMonster& m : live_monsters) m.active = 0;
+    free_monsters();
+}
+
+// The bonus kinds as read, each placed, collected and summed.
+void play_bonuses(const char* path) {
+    load_bonuses(path);
+    for (frame_count = 0; frame_count < 3; ++frame_count) {
+        sum_bonus_effects();
+        for (int kind = 0; kind < bonus_kind_count; ++kind) spawn_bonus(100 * kind, 100, kind);
+        try_pick_up_bonuses(100, 100, 4, 0);
+        for (int item = 0; item < MAX_BONUS_ITEMS; ++item) update_bonus(item, nullptr);
+    }
+    free_bonuses();
+}
+
 const Loader LOADERS[] = {
     {"SCRIPT/any.scr", read_every_way},
     {"SCRIPT/misc.scr", load_settings},
     {"SCRIPT/levels.scr", load_level_list},
+    {"SCRIPT/L/potvory.scr", play_monsters},
+    {"SCRIPT/L/bonusy.scr", play_bonuses},
 };
 
 }  // namespace
