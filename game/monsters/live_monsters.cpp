@@ -225,3 +225,7 @@ bool any_live_monster() {
         if (m.active) return true;
     return false;
 }
+
+void clear_live_monsters() {
+    for (LiveMonster& m : live_monsters) m.active = 0;
+}

@@ -183,11 +183,6 @@ void free_monsters() {
     std::printf("UVOLNEN SKRIPT POTVOR Z PAMETI\n");
 }
 
-// Stand-ins until the monsters branch defines these two (merged in from the vessel branch's
-// declarations); they do what the declarations say.
 void reset_monster_quotas() {
     for (Monster& m : monsters) m.pocet = m.killed = 0;
-}
-void clear_live_monsters() {
-    for (LiveMonster& m : live_monsters) m.active = 0;
 }

@@ -153,9 +153,6 @@ int load_submarines(const char* path, Submarine* records) {
                     if (pending.pocet_snimku < 1 || pending.pocet_snimku > MAX_DIRECTION_FRAMES)
                         std::fprintf(stderr, "script: %s : pocet_snimku %d mimo 1..360 : ponorka se kresli prvnim snimkem\n",
                                      path, pending.pocet_snimku);
-                    if (pending.vybuch < 0 || pending.vybuch >= MAX_EXPLOSIONS)
-                        std::fprintf(stderr, "script: %s : vybuch %d mimo tabulku vybuchu : ponorka zmizi bez vybuchu\n",
-                                     path, pending.vybuch);
                     break;
             }
             if (&target == &scratch) release(scratch);
@@ -317,9 +314,9 @@ void draw_submarine(Submarine& sub, SDL_Surface* surface) {
                 for (int i = 0; i < 180; ++i)
                     spawn_particles(sub.screen_x, sub.screen_y, 2 * i, 1.0f, 50, 49, WAKE_IMAGE, 1, 1, 0);
         }
-        // An explosion number outside the table is an animation that is already over.
-        const bool known = sub.vybuch >= 0 && sub.vybuch < MAX_EXPLOSIONS;
-        if (!known || draw_explosion(sub.screen_x, sub.screen_y, sub.vybuch, sub.death_frame, surface) == EXPLOSION_OVER) {
+        // An explosion number outside the table names no explosion: the image set treats it as one
+        // frame without a picture, so the vessel is gone on the second frame of the sequence.
+        if (draw_explosion(sub.screen_x, sub.screen_y, sub.vybuch, sub.death_frame, surface) == EXPLOSION_OVER) {
             sub.alive = 0;
             sub.death_frame = -1;
         }

@@ -9,13 +9,16 @@
 #include <cstring>
 #include <string>
 
+#include "game/bonuses/bonuses.h"
 #include "game/core/core.h"
 #include "game/font/font.h"
 #include "game/intro/intro.h"
 #include "game/menu/menu.h"
+#include "game/monsters/monsters.h"
 #include "game/panel/panel.h"
 #include "game/planes/planes.h"
 #include "game/script/script.h"
+#include "game/submarine/submarine.h"
 
 namespace {
 
@@ -116,6 +119,37 @@ void scan_font_bytes(const char* path) {
     current_font = BitmapFont{};
 }
 
+// The monster types as read, then a few dozen frames of spawning, rising, swimming and dying:
+// every divisor and index of the file is used.
+void play_monsters(const char* path) {
+    load_monsters(path);
+    Submarine sub;
+    sub.alive = 1;
+    sub.death_frame = -1;
+    sub.screen_x = 320;
+    sub.screen_y = 240;
+    for (frame_count = 0; frame_count < 40; ++frame_count) {
+        tick_monster_spawns(320, 240);
+        for (LiveMonster& m : live_monsters)
+            if (m.active && frame_count % 7 == 0) m.health = 0;
+        update_monsters(sub, nullptr);
+    }
+    for (LiveMonster& m : live_monsters) m.active = 0;
+    free_monsters();
+}
+
+// The bonus kinds as read, each placed, collected and summed.
+void play_bonuses(const char* path) {
+    load_bonuses(path);
+    for (frame_count = 0; frame_count < 3; ++frame_count) {
+        sum_bonus_effects();
+        for (int kind = 0; kind < bonus_kind_count; ++kind) spawn_bonus(100 * kind, 100, kind);
+        try_pick_up_bonuses(100, 100, 4, 0);
+        for (int item = 0; item < MAX_BONUS_ITEMS; ++item) update_bonus(item, nullptr);
+    }
+    free_bonuses();
+}
+
 const Loader LOADERS[] = {
     {"SCRIPT/any.scr", read_every_way},
     {"SCRIPT/misc.scr", load_settings},
@@ -127,6 +161,8 @@ const Loader LOADERS[] = {
     {"SCRIPT/menu.scr", load_and_free_menu},
     {"SCRIPT/topten.scr", top_ten_round_trip},
     {"SCRIPT/font.bin", scan_font_bytes},
+    {"SCRIPT/L/potvory.scr", play_monsters},
+    {"SCRIPT/L/bonusy.scr", play_bonuses},
 };
 
 // A 2x2 8-bit picture the scripts can name ("p.bmp"), so that loading real pictures is covered.
