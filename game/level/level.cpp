@@ -34,6 +34,8 @@ void pace_frame() {
     next_tick = platform().ticks() + FRAME_MILLISECONDS;
 }
 
+void reset_frame_pacing() { next_tick = FRAME_MILLISECONDS; }
+
 void draw_crosshair(int state) {
     if (state < 0 || state >= MAX_CROSSHAIRS) return;
     SDL_Surface* picture = image_set.crosshairs[state].image;
