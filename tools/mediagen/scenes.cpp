@@ -86,9 +86,11 @@ Canvas seabed_frame(const Mood& m, int frame, const std::vector<float>& floor_he
             col = mix(col, m.deep, haze * 0.35f);
             // Glints on the surface and, in dark water, living lights.
             float g = value_noise(x * 0.35f + phase * 1.7f, y * 0.6f, m.seed + 13);
-            if (g > 0.955f) col = mix(col, m.light, (g - 0.955f) * 14);
-            if (m.seed == 606 && value_noise(x * 0.5f, y * 0.5f + phase * 0.2f, 99) > 0.93f)
-                col = mix(col, m.accent, 0.7f);
+            if (g > 0.985f) col = mix(col, m.light, (g - 0.985f) * 25);
+            if (m.seed == 606) {  // a few soft living lights drifting in the dark
+                float glow = value_noise(x * 0.09f, y * 0.12f + phase * 0.15f, 99);
+                if (glow > 0.9f) col = mix(col, m.accent, (glow - 0.9f) * 5);
+            }
             if (m.seed == 404) {  // streaks of foam on the choppy surface
                 float streak = value_noise(x * 0.02f + phase * 0.1f, y * 0.25f, 44);
                 if (streak > 0.8f) col = mix(col, m.accent, (streak - 0.8f) * 2.2f);
@@ -364,7 +366,7 @@ void make_panel(const std::string& dist) {
     const Icon icons[] = {
         {"shell", "LIGHT GUN", "quick shells", rgb(255, 210, 80)},
         {"pellet", "SPREAD", "four at once", rgb(80, 255, 150)},
-        {"mortar", "MORTAR", "slow and heavy", rgb(255, 120, 60)},
+        {"mortar", "MORTAR", "slow, heavy", rgb(255, 120, 60)},
         {"runner", "TORPEDO", "", rgb(255, 60, 50)},
         {"bomb", "BOMB", "", rgb(255, 60, 50)},
         {"airstrike", "AIR STRIKE", "", rgb(60, 200, 255)},
@@ -459,9 +461,9 @@ void make_menu(const std::string& dist) {
         };
         int y = 112;
         for (const Row& r : rows) {
-            fill_round_rect(c, 56, y - 19, 150, 26, 6, rgb(30, 90, 120));
-            draw_text_centred(c, 131, y, r.key, title_style(13, rgb(255, 255, 255), rgb(200, 240, 255)));
-            draw_text(c, 220, y, r.text, body_style(15));
+            fill_round_rect(c, 52, y - 19, 136, 26, 6, rgb(30, 90, 120));
+            draw_text_centred(c, 120, y, r.key, title_style(13, rgb(255, 255, 255), rgb(200, 240, 255)));
+            draw_text(c, 200, y, r.text, body_style(14));
             y += 36;
         }
         draw_text(c, 56, y + 6, "Destroy every monster kind's quota to clear a level. Monsters that", body_style(14, rgb(255, 230, 170)));
