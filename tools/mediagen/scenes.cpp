@@ -92,8 +92,8 @@ Canvas seabed_frame(const Mood& m, int frame, const std::vector<float>& floor_he
                 if (glow > 0.9f) col = mix(col, m.accent, (glow - 0.9f) * 5);
             }
             if (m.seed == 404) {  // streaks of foam on the choppy surface
-                float streak = value_noise(x * 0.02f + phase * 0.1f, y * 0.25f, 44);
-                if (streak > 0.8f) col = mix(col, m.accent, (streak - 0.8f) * 2.2f);
+                float streak = value_noise(x * 0.012f + phase * 0.1f, y * 0.11f, 44);
+                if (streak > 0.84f) col = mix(col, m.accent, (streak - 0.84f) * 1.6f);
             }
             // Vignette.
             float dx = (x - W / 2.0f) / W, dy = (y - H / 2.0f) / H;
