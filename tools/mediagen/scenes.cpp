@@ -432,14 +432,14 @@ void make_menu(const std::string& dist) {
     }
     {
         Canvas c = backdrop(33, 0.5f);
-        glass_plate(c, 60, 20, 520, 444, rgb(255, 200, 60));
+        glass_plate(c, 40, 20, 560, 444, rgb(255, 200, 60));
         title(c, 78, "TOP TEN", 46);
         TextStyle head = title_style(15, rgb(255, 240, 200), rgb(255, 190, 60));
         draw_text(c, 100, 108, "NAME", head);
         draw_text_centred(c, W / 2, 108, "SCORE", head);
-        draw_text(c, 522, 108, "LEVEL", head);
+        draw_text(c, 518, 108, "LEVEL", head);
         for (int i = 0; i < 10; ++i)
-            if (i % 2 == 0) fill_round_rect(c, 84, 116 + i * 32, 472, 32, 6, rgb(30, 80, 110, 0.35f));
+            if (i % 2 == 0) fill_round_rect(c, 70, 116 + i * 32, 500, 32, 6, rgb(30, 80, 110, 0.35f));
         save_picture(p + "topten.bmp", c, false, true);
     }
     {
@@ -474,8 +474,8 @@ void make_menu(const std::string& dist) {
     }
     {
         Canvas c = backdrop(35, 0.8f);
-        glass_plate(c, 120, 110, 400, 250, rgb(255, 200, 60));
-        title(c, 180, "NEW HIGH SCORE", 40);
+        glass_plate(c, 90, 110, 460, 250, rgb(255, 200, 60));
+        title(c, 180, "NEW HIGH SCORE", 36);
         draw_text_centred(c, W / 2, 216, "Type your name and press Enter.", body_style(16));
         input_field(c, 170, 244, 300, 46);
         draw_text_centred(c, W / 2, 334, "It goes into the top ten.", body_style(13, rgb(150, 200, 220)));
