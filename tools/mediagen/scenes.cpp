@@ -86,12 +86,14 @@ Canvas seabed_frame(const Mood& m, int frame, const std::vector<float>& floor_he
             col = mix(col, m.deep, haze * 0.35f);
             // Glints on the surface and, in dark water, living lights.
             float g = value_noise(x * 0.35f + phase * 1.7f, y * 0.6f, m.seed + 13);
-            if (g > 0.955f) col = mix(col, m.light, (g - 0.955f) * 14);
-            if (m.seed == 606 && value_noise(x * 0.5f, y * 0.5f + phase * 0.2f, 99) > 0.93f)
-                col = mix(col, m.accent, 0.7f);
+            if (g > 0.985f) col = mix(col, m.light, (g - 0.985f) * 25);
+            if (m.seed == 606) {  // a few soft living lights drifting in the dark
+                float glow = value_noise(x * 0.09f, y * 0.12f + phase * 0.15f, 99);
+                if (glow > 0.9f) col = mix(col, m.accent, (glow - 0.9f) * 5);
+            }
             if (m.seed == 404) {  // streaks of foam on the choppy surface
-                float streak = value_noise(x * 0.02f + phase * 0.1f, y * 0.25f, 44);
-                if (streak > 0.8f) col = mix(col, m.accent, (streak - 0.8f) * 2.2f);
+                float streak = value_noise(x * 0.012f + phase * 0.1f, y * 0.11f, 44);
+                if (streak > 0.84f) col = mix(col, m.accent, (streak - 0.84f) * 1.6f);
             }
             // Vignette.
             float dx = (x - W / 2.0f) / W, dy = (y - H / 2.0f) / H;
@@ -364,7 +366,7 @@ void make_panel(const std::string& dist) {
     const Icon icons[] = {
         {"shell", "LIGHT GUN", "quick shells", rgb(255, 210, 80)},
         {"pellet", "SPREAD", "four at once", rgb(80, 255, 150)},
-        {"mortar", "MORTAR", "slow and heavy", rgb(255, 120, 60)},
+        {"mortar", "MORTAR", "slow, heavy", rgb(255, 120, 60)},
         {"runner", "TORPEDO", "", rgb(255, 60, 50)},
         {"bomb", "BOMB", "", rgb(255, 60, 50)},
         {"airstrike", "AIR STRIKE", "", rgb(60, 200, 255)},
@@ -430,14 +432,14 @@ void make_menu(const std::string& dist) {
     }
     {
         Canvas c = backdrop(33, 0.5f);
-        glass_plate(c, 60, 20, 520, 444, rgb(255, 200, 60));
+        glass_plate(c, 40, 20, 560, 444, rgb(255, 200, 60));
         title(c, 78, "TOP TEN", 46);
         TextStyle head = title_style(15, rgb(255, 240, 200), rgb(255, 190, 60));
         draw_text(c, 100, 108, "NAME", head);
         draw_text_centred(c, W / 2, 108, "SCORE", head);
-        draw_text(c, 522, 108, "LEVEL", head);
+        draw_text(c, 518, 108, "LEVEL", head);
         for (int i = 0; i < 10; ++i)
-            if (i % 2 == 0) fill_round_rect(c, 84, 116 + i * 32, 472, 32, 6, rgb(30, 80, 110, 0.35f));
+            if (i % 2 == 0) fill_round_rect(c, 70, 116 + i * 32, 500, 32, 6, rgb(30, 80, 110, 0.35f));
         save_picture(p + "topten.bmp", c, false, true);
     }
     {
@@ -459,9 +461,9 @@ void make_menu(const std::string& dist) {
         };
         int y = 112;
         for (const Row& r : rows) {
-            fill_round_rect(c, 56, y - 19, 150, 26, 6, rgb(30, 90, 120));
-            draw_text_centred(c, 131, y, r.key, title_style(13, rgb(255, 255, 255), rgb(200, 240, 255)));
-            draw_text(c, 220, y, r.text, body_style(15));
+            fill_round_rect(c, 52, y - 19, 136, 26, 6, rgb(30, 90, 120));
+            draw_text_centred(c, 120, y, r.key, title_style(13, rgb(255, 255, 255), rgb(200, 240, 255)));
+            draw_text(c, 200, y, r.text, body_style(14));
             y += 36;
         }
         draw_text(c, 56, y + 6, "Destroy every monster kind's quota to clear a level. Monsters that", body_style(14, rgb(255, 230, 170)));
@@ -472,8 +474,8 @@ void make_menu(const std::string& dist) {
     }
     {
         Canvas c = backdrop(35, 0.8f);
-        glass_plate(c, 120, 110, 400, 250, rgb(255, 200, 60));
-        title(c, 180, "NEW HIGH SCORE", 40);
+        glass_plate(c, 90, 110, 460, 250, rgb(255, 200, 60));
+        title(c, 180, "NEW HIGH SCORE", 36);
         draw_text_centred(c, W / 2, 216, "Type your name and press Enter.", body_style(16));
         input_field(c, 170, 244, 300, 46);
         draw_text_centred(c, W / 2, 334, "It goes into the top ten.", body_style(13, rgb(150, 200, 220)));
