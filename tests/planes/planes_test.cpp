@@ -4,8 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "font/font_fixture.h"
 #include "game/core/core.h"
+#include "game/font/font.h"
 #include "game/level/level.h"
+#include "game/menu/menu.h"
 #include "game/monsters/monsters.h"
 #include "game/planes/planes.h"
 #include "game/submarine/submarine.h"
@@ -249,8 +252,14 @@ protected:
         monsters[0].pocet = 1;
         monsters[0].dolni_interval = 1000000;
         monsters[0].horni_interval = 1000001;
+        // The prepare screen writes the level's code with the menu's font.
+        font_fixture::write_complete_font("font.bmp", 3);
+        menu.font = load_bitmap("font.bmp", 0);
     }
     void TearDown() override {
+        free_bitmap(menu.font);
+        menu.font = nullptr;
+        current_font = BitmapFont{};
         monsters[0] = Monster{};
         monsters[0].zbran = NO_WEAPON;
         last_monster_type = -1;
