@@ -12,6 +12,7 @@
 #include <FL/fl_draw.H>
 #include <FL/x.H>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -337,8 +338,8 @@ public:
 void Form1::click(const ClickZone& zone) {
     switch (zone.action) {
     case ZoneAction::PLAY: Image6Click(); break;
-    case ZoneAction::OPTIONS: zone.control[5] == '5' ? Image5Click() : Image4Click(); break;
-    case ZoneAction::CLOSE: zone.label[0] ? Image2Click() : Image3Click(); break;
+    case ZoneAction::OPTIONS: std::strcmp(zone.control, "Image5") == 0 ? Image5Click() : Image4Click(); break;
+    case ZoneAction::CLOSE: std::strcmp(zone.control, "Image3") == 0 ? Image3Click() : Image2Click(); break;
     case ZoneAction::NONE: break;  // the Intro label: nothing happens
     }
 }

@@ -430,8 +430,8 @@ void paint_icon_tile(Canvas& c) {
         sea = mix(sea, CAUSTIC, std::pow(1 - std::fabs(std::sin(n * 14.f)), 10.f) * 0.18f);
         return mix(sea, BRASS, stroke(d + s * 0.03f, std::max(1.f, s * 0.05f)));
     });
-    paint_submarine(c, s * 0.56f, s * 0.52f, s / 118.f, true);
-    paint_crosshair(c, s * 0.78f, s * 0.26f, s * 0.07f);
+    paint_submarine(c, s * 0.54f, s * 0.56f, s / 150.f, true);
+    paint_crosshair(c, s * 0.72f, s * 0.28f, s * 0.08f);
 }
 
 }  // namespace

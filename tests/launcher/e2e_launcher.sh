@@ -14,7 +14,7 @@ MAIN='^Kelpwar - Launcher 1\.0$'
 DIALOG='^OPTIONS$'
 ERROR='^Kelpwar - Error$'
 
-for tool in Xvfb xdotool import; do
+for tool in Xvfb xdotool import xprop; do
   if ! command -v "$tool" > /dev/null; then
     if [ "$tool" = Xvfb ]; then
       echo "SKIPPED: Xvfb is not installed, so no X server can be started here."
@@ -109,7 +109,8 @@ instead of
 $expected"
 }
 
-no_zombies() { ! ps -o stat= --ppid "$launcher_pid" | grep -q Z; }
+# The stand-in ends at once; an ended child stays listed (as a zombie) until the launcher collects it.
+no_children() { [ -z "$(ps -o pid= --ppid "$launcher_pid")" ]; }
 
 # The zones, in client pixels, taken from the middle of each.
 PLAY="208 104"; OPTIONS="92 156"; INTRO="112 224"; EXIT="240 276"; CLOSE_MARK="312 8"
@@ -135,6 +136,12 @@ settle
 is_gone "$ERROR" || fail "the missing opt.dat was reported more than once"
 main=$(visible "$MAIN")
 [ "$(xdotool getwindowgeometry "$main" | sed -n 's/.*Geometry: //p')" = "320x320" ] || fail "the main window is not 320 x 320"
+geometry=$(xdotool getwindowgeometry "$main")
+grep -q "Position: 352,224" <<< "$geometry" || fail "the main window is not centred: $geometry"
+properties=$(xprop -id "$main")
+grep -q "maximum size: 320 by 320" <<< "$properties" || fail "the main window can be resized"
+grep -q "_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x3, 0x4, 0xa," <<< "$properties" || fail "the main window asks for border icons"
+grep -q "_NET_WM_ICON(CARDINAL)" <<< "$properties" || fail "the main window has no program icon"
 import -window "$main" "$artifacts/main-window.png"
 
 echo "== Options: modal, radio buttons, OK writes opt.dat"
@@ -142,6 +149,7 @@ click "$main" $OPTIONS
 eventually is_visible "$DIALOG" || fail "the Options zone did not open the dialog"
 dialog=$(visible "$DIALOG")
 dialog_width=$(xdotool getwindowgeometry "$dialog" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
+xdotool getwindowgeometry "$dialog" | grep -q "Position: 200,108" || fail "the dialog is not at 200, 108"
 click "$main" $PLAY
 settle
 [ ! -e "$work/game/args.txt" ] || fail "the main window reacted to Play while the dialog was open"
@@ -160,7 +168,7 @@ echo "== Play: the token and the switches, no zombies, again"
 click "$main" $PLAY
 eventually test -s "$work/game/args.txt" || fail "Play did not start ./kelpwar"
 expect_file "$work/game/args.txt" "./kelpwar\n$token\n-SND\n-EF1\n-FS\n-SW\n" "the game's arguments"
-eventually no_zombies || fail "the ended game was left as a zombie: $(ps -o pid,stat,cmd --ppid "$launcher_pid")"
+eventually no_children || fail "the ended game was left as a zombie: $(ps -o pid,stat,cmd --ppid "$launcher_pid")"
 click "$main" $PLAY
 eventually test "$(wc -l < "$work/game/starts.log")" -eq 2 || fail "a second Play did not start the game again"
 kill -0 "$launcher_pid" 2> /dev/null || fail "the launcher ended after Play"
