@@ -19,8 +19,8 @@ constexpr int OPTION_LINE_MAX = 200;
 // one of them is set, and neither when the file names neither.
 struct LauncherOptions {
     bool sound = false;          // "&Play sound", word SND
-    bool effect1 = false;        // "Efekt splouchnuti pri dopadu strely", word EF1
-    bool effect2 = false;        // "Efekt sploucnuti pri vybuchu", word EF2
+    bool effect1 = false;        // "Efekt sploucnuti pri vybuchu" (ring when something blows up), word EF1
+    bool effect2 = false;        // "Efekt splouchnuti pri dopadu strely" (ring where a shot lands), word EF2
     bool software = false;       // "Software surface", word SW
     bool hardware = false;       // "Hardware surface", word HW
     bool double_buffer = false;  // "Double buffer", word DB

@@ -218,8 +218,10 @@ public:
     Form2() : Fl_Double_Window(OPTIONS_X, OPTIONS_Y, dialog_width(), OPTIONS_HEIGHT, OPTIONS_CAPTION) {
         const int left = 8, width = w() - 2 * left, row = 22, size = CAPTION_SIZE;
         CheckBox1 = check(left, 8, width, row, "&Play sound", size);
-        CheckBox2 = check(left, 8 + row, width, row, "Efekt splouchnuti pri dopadu strely", size);
-        CheckBox3 = check(left, 8 + 2 * row, width, row, "Efekt sploucnuti pri vybuchu", size);
+        // EF1 is the ring of particles when the vessel or a monster blows up, EF2 the ring where a
+        // shot lands: each box carries the caption of what its switch does.
+        CheckBox2 = check(left, 8 + row, width, row, "Efekt sploucnuti pri vybuchu", size);
+        CheckBox3 = check(left, 8 + 2 * row, width, row, "Efekt splouchnuti pri dopadu strely", size);
         RadioGroup1 = new GroupFrame(left - 2, 84, width + 4, 112, "Video");
         RadioGroup1->labelfont(DIALOG_FONT);
         RadioGroup1->labelsize(size);
