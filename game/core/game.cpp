@@ -51,6 +51,12 @@ bool initialise() {
 
 // Plays levels from current_level until one is lost or left, or the list runs out.
 void play_run() {
+    // With an empty level list there is nothing to play: the run ends at once, without a loading
+    // screen or a high-score entry, and the menu comes back.
+    if (current_level < 0 || current_level >= level_count) {
+        std::fprintf(stderr, "Pokus o nahrani neexistujiciho levelu\n");
+        return;
+    }
     int result = LEVEL_PLAYING;
     while (result == LEVEL_PLAYING) {
         load_level();

@@ -34,7 +34,34 @@ const LevelScript LEVEL_SCRIPTS[] = {
 
 constexpr uint32_t LOADED_PAUSE_MS = 1000;  // the full bar stays up for a second
 
+void free_vessel_step() { free_submarine(vessel); }
+
+// What a level holds, released in this order.
+struct LevelRelease {
+    const char* what;
+    void (*release)();
+};
+
+const LevelRelease LEVEL_RELEASES[] = {
+    {"bonuses", free_bonuses},     {"planes", free_planes}, {"monsters", free_monsters},
+    {"image set", free_image_set}, {"vessel", free_vessel_step}, {"panel", free_panel},
+    {"weapons", free_weapons},
+};
+
+std::function<void(const std::string&)> level_trace;
+
+void trace(const std::string& step) {
+    if (level_trace) level_trace(step);
+}
+
+void show_bar(int percent) {
+    trace("bar " + std::to_string(percent));
+    show_loading(menu, percent, screen);
+}
+
 }  // namespace
+
+void set_level_trace(std::function<void(const std::string& step)> trace_to) { level_trace = std::move(trace_to); }
 
 void load_level_list(const char* path) {
     ScriptReader script(path);
@@ -70,21 +97,21 @@ int build_level_path(const char* file_name, char* buffer, int level) {
 }
 
 void load_level() {
-    show_loading(menu, 0, screen);
+    show_bar(0);
     char path[LEVEL_PATH_SIZE];
     for (const LevelScript& script : LEVEL_SCRIPTS) {
-        if (build_level_path(script.file, path, current_level) == 0) script.load(path);
-        show_loading(menu, script.percent_after, screen);
+        if (build_level_path(script.file, path, current_level) == 0) {
+            trace(std::string("load ") + path);
+            script.load(path);
+        }
+        show_bar(script.percent_after);
     }
     platform().delay(LOADED_PAUSE_MS);
 }
 
 void free_level() {
-    free_bonuses();
-    free_planes();
-    free_monsters();
-    free_image_set();
-    free_submarine(vessel);
-    free_panel();
-    free_weapons();
+    for (const LevelRelease& step : LEVEL_RELEASES) {
+        trace(std::string("free ") + step.what);
+        step.release();
+    }
 }

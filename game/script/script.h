@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 
@@ -145,19 +146,32 @@ struct ImageSet {
 };
 extern ImageSet image_set;
 
-// Loads a BMP; with colour_key 1 the top-left pixel's colour becomes transparent. nullptr on failure.
+// Loads a BMP; with colour_key 1 the top-left pixel's colour becomes transparent (for 8-bit
+// pictures its palette index, for other depths its whole pixel value). nullptr on failure, after
+// "Nemohu nahrat soubor : <path>. Chyba: <SDL's error>" on standard error.
 SDL_Surface* load_bitmap(const char* path, int colour_key);
-// load_bitmap, then converted once to the screen's pixel format (colour key kept) so that blits
-// convert nothing while a level runs. For every picture that is blitted; pictures whose raw pixels
-// are read (font bitmaps) use load_bitmap. Without a screen it is the picture as loaded.
+// load_bitmap, then converted once to the screen's pixel format so that blits convert nothing
+// while a level runs. With colour_key 1 exactly the pixels of the top-left colour stay
+// transparent, even where the screen's 16 bits would merge a visible colour with the key. For
+// every picture that is blitted; pictures whose raw pixels are read (font bitmaps) use
+// load_bitmap. Without a screen it is the picture as load_bitmap gives it.
 SDL_Surface* load_display_bitmap(const char* path, int colour_key);
 void free_bitmap(SDL_Surface* surface);
 void free_animation(Animation& entry);
+// Reads a level's images.scr. Limits: a section past its table writes its limit line per record
+// and keeps the first entries; an eleventh "zamerovac" or "misc" picture is not loaded and gets
+// "script: <path> : Prilis mnoho zamerovacu !!!" or "... Prilis mnoho obrazku misc !!!".
 void load_image_set(const char* path);
 void free_image_set();
-// EXPLOSION_OVER, EXPLOSION_DRAWN or EXPLOSION_NO_PICTURE.
+// EXPLOSION_OVER (also for a negative frame), EXPLOSION_DRAWN or EXPLOSION_NO_PICTURE (also for
+// an index outside the table, which names no explosion).
 int draw_explosion(int x, int y, int index, int frame, SDL_Surface* surface);
+// Steps the seabed forward and back through its pictures, one step every seabed_delay frames
+// (a delay of 0 steps every frame; -1 holds the first picture), and copies the picture to (0, 0).
+// Where the walk stands survives from level to level.
 void draw_seabed(SDL_Surface* surface);
+// Puts the seabed walk back to its program-start place (picture 0, moving forward); tests only.
+void reset_seabed_animation();
 
 // ---------------------------------------------------------------------------------------------
 // Level list (SCRIPT/levels.scr) and level loading
@@ -171,6 +185,11 @@ void load_level_list(const char* path);
 // Writes "SCRIPT/<directory>/<file_name>" of level into buffer (LEVEL_PATH_SIZE bytes); returns
 // LEVEL_PATH_MISSING without writing when the level does not exist, 0 otherwise.
 int build_level_path(const char* file_name, char* buffer, int level);
-// Loads every script of current_level while the loading bar is shown; frees them again.
+// Loads every script of current_level while the loading bar is shown, then holds the full bar
+// for a second.
 void load_level();
+// Releases the level: bonuses, planes, monsters, image set, vessel, panel, weapons.
 void free_level();
+// Test seam: when set, hears every step of loading and freeing a level in order ("bar 20",
+// "load SCRIPT/a/images.scr", "free weapons"). The game never sets it.
+void set_level_trace(std::function<void(const std::string& step)> trace);

@@ -1,0 +1,201 @@
+// Loading BMP pictures, their transparent colour, and the one conversion to the screen's format
+// that keeps blits during play from converting pixels every frame.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "game/script/script.h"
+
+namespace {
+
+constexpr Uint32 KEY_FLAGS = SDL_SRCCOLORKEY | SDL_RLEACCEL;
+
+// Holds a surface locked for direct pixel access for as long as it lives.
+class PixelLock {
+public:
+    explicit PixelLock(SDL_Surface* surface) : surface_(surface) {
+        locked_ = SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) == 0;
+    }
+    ~PixelLock() {
+        if (locked_) SDL_UnlockSurface(surface_);
+    }
+    PixelLock(const PixelLock&) = delete;
+    PixelLock& operator=(const PixelLock&) = delete;
+
+private:
+    SDL_Surface* surface_;
+    bool locked_ = false;
+};
+
+bool has_pixels(const SDL_Surface* surface) {
+    return surface && surface->pixels && surface->w > 0 && surface->h > 0 && surface->format &&
+           surface->format->BytesPerPixel >= 1 && surface->format->BytesPerPixel <= 4;
+}
+
+// The raw value of one pixel, whatever the depth (the surface must be locked).
+Uint32 get_pixel(const SDL_Surface* surface, int x, int y) {
+    int bytes = surface->format->BytesPerPixel;
+    const Uint8* p = static_cast<const Uint8*>(surface->pixels) + size_t(y) * surface->pitch + size_t(x) * bytes;
+    switch (bytes) {
+        case 1: return p[0];
+        case 2: {
+            Uint16 v;
+            std::memcpy(&v, p, sizeof v);
+            return v;
+        }
+        case 3:
+            if (SDL_BYTEORDER == SDL_BIG_ENDIAN) return Uint32(p[0]) << 16 | Uint32(p[1]) << 8 | p[2];
+            return Uint32(p[0]) | Uint32(p[1]) << 8 | Uint32(p[2]) << 16;
+        default: {
+            Uint32 v;
+            std::memcpy(&v, p, sizeof v);
+            return v;
+        }
+    }
+}
+
+void put_pixel(SDL_Surface* surface, int x, int y, Uint32 value) {
+    int bytes = surface->format->BytesPerPixel;
+    Uint8* p = static_cast<Uint8*>(surface->pixels) + size_t(y) * surface->pitch + size_t(x) * bytes;
+    switch (bytes) {
+        case 1: p[0] = Uint8(value); break;
+        case 2: {
+            Uint16 v = Uint16(value);
+            std::memcpy(p, &v, sizeof v);
+            break;
+        }
+        case 3:
+            if (SDL_BYTEORDER == SDL_BIG_ENDIAN) {
+                p[0] = Uint8(value >> 16), p[1] = Uint8(value >> 8), p[2] = Uint8(value);
+            } else {
+                p[0] = Uint8(value), p[1] = Uint8(value >> 8), p[2] = Uint8(value >> 16);
+            }
+            break;
+        default: std::memcpy(p, &value, sizeof value); break;
+    }
+}
+
+// The bits of a pixel that a colour-keyed blit compares: the colour channels, or the whole
+// index of a palettized surface.
+Uint32 compared_bits(const SDL_PixelFormat* format) {
+    Uint32 mask = format->Rmask | format->Gmask | format->Bmask;
+    if (mask) return mask;
+    int bits = format->BitsPerPixel;
+    return bits >= 32 ? 0xffffffffu : (Uint32(1) << bits) - 1;
+}
+
+// Spreads the bits of n over the set bits of mask, lowest first: the n-th value that mask allows.
+Uint32 nth_masked_value(Uint32 n, Uint32 mask) {
+    Uint32 value = 0;
+    for (Uint32 bit = 1; bit && mask; bit <<= 1) {
+        if (!(mask & bit)) continue;
+        if (n & 1) value |= bit;
+        n >>= 1;
+        mask &= ~bit;
+    }
+    return value;
+}
+
+// The transparent colour of a freshly loaded picture: its top-left pixel. For the game's 8-bit
+// pictures that is the first byte of the pixel data, a palette index; for other depths it is the
+// top-left pixel's whole value, so "the colour in the corner is see-through" holds for every depth.
+Uint32 top_left_key(SDL_Surface* surface) {
+    if (!has_pixels(surface)) return 0;
+    PixelLock lock(surface);
+    return get_pixel(surface, 0, 0);
+}
+
+SDL_Surface* load_raw_bitmap(const char* path) {
+    SDL_RWops* file = SDL_RWFromFile(path, "rb");
+    SDL_Surface* surface = file ? SDL_LoadBMP_RW(file, 1) : nullptr;
+    if (!surface) {
+        std::fprintf(stderr, "Nemohu nahrat soubor : %s. Chyba: %s\n", path, SDL_GetError());
+    }
+    return surface;
+}
+
+// Gives the converted picture's transparent pixels exactly the pixels of the key in the raw
+// picture. The screen's 16 bits can merge two palette colours into one value; then the key
+// pixels are moved to a value no visible pixel has, so a near-key colour stays visible.
+Uint32 mark_transparent_pixels(SDL_Surface* raw, Uint32 raw_key, SDL_Surface* converted) {
+    PixelLock raw_lock(raw);
+    PixelLock converted_lock(converted);
+    const Uint32 mask = compared_bits(converted->format);
+    const Uint32 key = get_pixel(converted, 0, 0) & mask;
+    std::vector<Uint32> visible;
+    bool clash = false;
+    for (int y = 0; y < raw->h; ++y) {
+        for (int x = 0; x < raw->w; ++x) {
+            if (get_pixel(raw, x, y) == raw_key) continue;
+            Uint32 v = get_pixel(converted, x, y) & mask;
+            visible.push_back(v);
+            if (v == key) clash = true;
+        }
+    }
+    if (!clash) return key;
+    std::sort(visible.begin(), visible.end());
+    visible.erase(std::unique(visible.begin(), visible.end()), visible.end());
+    // Among visible.size() + 1 allowed values one is free (unless the mask allows fewer values
+    // than the picture has colours: then the merged colour stays transparent, as it would be).
+    Uint32 chosen = key;
+    for (Uint32 n = 0; n <= visible.size(); ++n) {
+        Uint32 candidate = nth_masked_value(n, mask);
+        if (n > 0 && candidate == 0) break;  // the mask's values are used up
+        if (!std::binary_search(visible.begin(), visible.end(), candidate)) {
+            chosen = candidate;
+            break;
+        }
+    }
+    if (chosen == key) return key;
+    for (int y = 0; y < raw->h; ++y) {
+        for (int x = 0; x < raw->w; ++x) {
+            if (get_pixel(raw, x, y) == raw_key) put_pixel(converted, x, y, chosen);
+        }
+    }
+    return chosen;
+}
+
+// Opaque pictures (the seabed, the colours) may live in video memory; see-through ones are kept
+// in system memory, where their run-length encoding makes the keyed blits cheap.
+SDL_Surface* convert_to_screen(SDL_Surface* raw, int colour_key) {
+    if (!raw) return nullptr;
+    const bool keyed = colour_key == 1;
+    const Uint32 raw_key = top_left_key(raw);
+    const Uint32 flags = keyed ? SDL_SWSURFACE : SDL_HWSURFACE;
+    SDL_Surface* converted = screen ? SDL_ConvertSurface(raw, screen->format, flags) : nullptr;
+    if (!converted) {
+        // No screen yet (or no memory): the picture as loaded still draws correctly, only slower.
+        if (keyed) SDL_SetColorKey(raw, KEY_FLAGS, raw_key);
+        return raw;
+    }
+    if (keyed) {
+        Uint32 key = has_pixels(raw) && has_pixels(converted) && raw->w == converted->w && raw->h == converted->h
+                         ? mark_transparent_pixels(raw, raw_key, converted)
+                         : 0;
+        SDL_SetColorKey(converted, KEY_FLAGS, key);
+    }
+    SDL_FreeSurface(raw);
+    return converted;
+}
+
+}  // namespace
+
+SDL_Surface* load_bitmap(const char* path, int colour_key) {
+    SDL_Surface* surface = load_raw_bitmap(path);
+    if (surface && colour_key == 1) SDL_SetColorKey(surface, KEY_FLAGS, top_left_key(surface));
+    return surface;
+}
+
+SDL_Surface* load_display_bitmap(const char* path, int colour_key) {
+    return convert_to_screen(load_raw_bitmap(path), colour_key);
+}
+
+void free_bitmap(SDL_Surface* surface) {
+    if (surface) SDL_FreeSurface(surface);
+}
+
+void free_animation(Animation& entry) {
+    free_bitmap(entry.image);
+    entry = Animation{};
+}
