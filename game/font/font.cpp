@@ -210,7 +210,7 @@ void WriteTextWith(SDL_Surface* dest, const BitmapFont& font, int x, int y, cons
     int64_t pen = x;
     for (const char* c = text; *c; ++c) {
         if (*c == SPACE) {
-            pen += pen_advance(font, *c);
+            pen = clamp_to_int(pen + pen_advance(font, *c));
             continue;
         }
         int o = glyph_edge(font, *c);
@@ -220,14 +220,13 @@ void WriteTextWith(SDL_Surface* dest, const BitmapFont& font, int x, int y, cons
         // the pen.
         int64_t left = (int64_t(e[o]) + e[o - 1]) / 2;
         int64_t width = (int64_t(e[o + 2]) + e[o + 1]) / 2 - left;
-        int64_t overhang_x = trunc_to_int(double(pen) - (int64_t(e[o]) - e[o - 1]) / 2.0);
+        int64_t target_x = trunc_to_int(double(pen) - (int64_t(e[o]) - e[o - 1]) / 2.0);
         SDL_Rect source, target;
-        if (fits_sint16(left) && make_rect(left, 1, width, int64_t(font.bitmap->h) - 1, source) &&
-            make_rect(overhang_x, y, 1, 1, target)) {
+        if (make_rect(left, 1, width, int64_t(font.bitmap->h) - 1, source) &&
+            make_rect(target_x, y, 1, 1, target)) {
             SDL_BlitSurface(font.bitmap, &source, dest, &target);
         }
-        pen += int64_t(e[o + 1]) - e[o];
-        pen = clamp_to_int(pen);
+        pen = clamp_to_int(pen + pen_advance(font, *c));
     }
 }
 
