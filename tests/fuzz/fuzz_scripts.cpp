@@ -112,15 +112,45 @@ void play_vessel(const char* path) {
     free_weapons();
 }
 
+// The image set is loaded, walked and drawn for a few frames onto a 16-bit surface, then freed.
+void load_draw_and_free_images(const char* path) {
+    load_image_set(path);
+    static SDL_Surface* target = SDL_CreateRGBSurface(SDL_SWSURFACE, 64, 48, 16, 0xf800, 0x07e0, 0x001f, 0);
+    for (frame_count = 0; frame_count < 12; ++frame_count) {
+        draw_seabed(target);
+        for (int index = -1; index <= MAX_EXPLOSIONS; ++index) draw_explosion(20, 20, index, frame_count % 3, target);
+    }
+    free_image_set();
+}
+
 const Loader LOADERS[] = {
     {"SCRIPT/any.scr", read_every_way},
     {"SCRIPT/misc.scr", load_settings},
     {"SCRIPT/levels.scr", load_level_list},
+    {"SCRIPT/L/images.scr", load_draw_and_free_images},
     {"SCRIPT/L/potvory.scr", play_monsters},
     {"SCRIPT/L/bonusy.scr", play_bonuses},
     {"SCRIPT/L/weapons.scr", play_weapons},
     {"SCRIPT/L/delo.scr", play_vessel},
 };
+
+// A 2x2 8-bit picture the scripts can name ("p.bmp"), so that loading real pictures is covered.
+void write_picture() {
+    const unsigned char header[] = {
+        'B', 'M', 62, 4, 0, 0, 0, 0, 0, 0, 54, 4, 0, 0,                       // size 1086, pixels at 1078
+        40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 8, 0, 0, 0, 0, 0, 8, 0, 0, 0,  // 2x2, 8 bits
+        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    FILE* file = std::fopen("p.bmp", "wb");
+    if (!file) std::abort();
+    std::fwrite(header, 1, sizeof header, file);
+    for (int i = 0; i < 256; ++i) {
+        const unsigned char entry[] = {static_cast<unsigned char>(i), 0, 0, 0};
+        std::fwrite(entry, 1, sizeof entry, file);
+    }
+    const unsigned char rows[] = {0, 1, 0, 0, 2, 3, 0, 0};
+    std::fwrite(rows, 1, sizeof rows, file);
+    std::fclose(file);
+}
 
 }  // namespace
 
@@ -128,6 +158,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     char folder[] = "/tmp/kelpwar-fuzz-XXXXXX";
     if (!mkdtemp(folder) || chdir(folder) != 0) std::abort();
     if (system("mkdir -p SCRIPT/L") != 0) std::abort();
+    write_picture();
     std::freopen("/dev/null", "w", stdout);
     return 0;
 }

@@ -1,6 +1,7 @@
 // Bitmaps, the level image set, explosions and the seabed walk, on the dummy 640x480x16 screen.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <regex>
 #include <string>
 #include <vector>

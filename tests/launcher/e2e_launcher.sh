@@ -1,0 +1,238 @@
+#!/usr/bin/env bash
+# End-to-end test of the launcher in a real X server: a stand-in game records its arguments, the
+# test clicks the picture's zones and the dialog's boxes with xdotool, checks opt.dat and the
+# game's arguments, and keeps screenshots of the windows.
+# Usage: e2e_launcher.sh LAUNCHER ARTIFACT_FOLDER LAUNCH_TOKEN
+# Exit status 77 (skipped) only when no X server can be started here.
+set -uo pipefail
+
+launcher=$1
+artifacts=$2
+token=$3
+
+MAIN='^Kelpwar - Launcher 1\.0$'
+DIALOG='^OPTIONS$'
+ERROR='^Kelpwar - Error$'
+
+for tool in Xvfb xdotool import xprop; do
+  if ! command -v "$tool" > /dev/null; then
+    if [ "$tool" = Xvfb ]; then
+      echo "SKIPPED: Xvfb is not installed, so no X server can be started here."
+      exit 77
+    fi
+    echo "FAIL: $tool is missing (tools/setup.sh installs it)."
+    exit 1
+  fi
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/kelpwar-launcher-e2e-XXXXXX")
+mkdir -p "$artifacts"
+xvfb_pid=""
+launcher_pid=""
+
+cleanup() {
+  [ -n "$launcher_pid" ] && kill "$launcher_pid" 2> /dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2> /dev/null
+  wait 2> /dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  import -window root "$artifacts/failure.png" 2> /dev/null && echo "Screen at the failure: $artifacts/failure.png"
+  echo "--- launcher output"
+  cat "$work/launcher.log" 2> /dev/null
+  exit 1
+}
+
+# A free display number comes back from the server itself, so parallel runs cannot collide.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  kill -0 "$xvfb_pid" 2> /dev/null || break
+  sleep 0.1
+done
+if [ ! -s "$work/display" ]; then
+  echo "SKIPPED: Xvfb cannot start here:"
+  cat "$work/xvfb.log"
+  exit 77
+fi
+export DISPLAY=":$(head -n 1 "$work/display")"
+
+# Polls up to 15 s for a condition given as a command.
+eventually() {
+  for _ in $(seq 150); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+visible() { xdotool search --onlyvisible --name "$1" 2> /dev/null | head -n 1; }
+is_visible() { [ -n "$(visible "$1")" ]; }
+is_gone() { [ -z "$(visible "$1")" ]; }
+launcher_ended() { ! kill -0 "$launcher_pid" 2> /dev/null; }
+# A moment for the launcher to act on a click whose effect is that nothing happens.
+settle() { sleep 1; }
+
+start_launcher() {
+  (cd "$work/game" && exec "$launcher") >> "$work/launcher.log" 2>&1 &
+  launcher_pid=$!
+}
+
+# Waits for the launcher to end; its exit status must be 0.
+expect_ended() {
+  eventually launcher_ended || fail "the launcher did not end after $1"
+  wait "$launcher_pid"
+  local status=$?
+  [ "$status" -eq 0 ] || fail "the launcher ended with status $status after $1"
+  launcher_pid=""
+}
+
+dismiss_error() {
+  local box
+  box=$(visible "$ERROR")
+  xdotool windowfocus --sync "$box" key Return 2> /dev/null
+  eventually is_gone "$ERROR" || fail "the error box did not close on Return"
+}
+
+# Clicks a point in a window's client area.
+click() { xdotool mousemove --sync --window "$1" "$2" "$3" click 1; }
+
+expect_file() {
+  local expected
+  expected=$(printf "$2" | od -c)
+  [ "$(od -c < "$1" 2> /dev/null)" = "$expected" ] || fail "$3: $1 holds
+$(od -c < "$1" 2> /dev/null)
+instead of
+$expected"
+}
+
+# The stand-in ends at once; an ended child stays listed (as a zombie) until the launcher collects it.
+no_children() { [ -z "$(ps -o pid= --ppid "$launcher_pid")" ]; }
+
+# The zones, in client pixels, taken from the middle of each.
+PLAY="208 104"; OPTIONS="92 156"; INTRO="112 224"; EXIT="240 276"; CLOSE_MARK="312 8"
+# The dialog's controls: the boxes sit at the left of each row.
+SOUND="20 19"; EFFECT1="20 41"; SOFTWARE="28 113"; HARDWARE="28 135"; FULLSCREEN="28 179"; OK_Y=218
+
+mkdir -p "$work/game"
+cat > "$work/game/kelpwar" << 'EOF'
+#!/bin/sh
+# Stand-in game: records its arguments, one per line, and one line per start.
+printf '%s\n' "$0" "$@" > args.txt
+echo started >> starts.log
+EOF
+chmod +x "$work/game/kelpwar"
+
+echo "== First start: no opt.dat"
+start_launcher
+eventually is_visible "$ERROR" || fail "no error box for the missing opt.dat"
+eventually is_visible "$MAIN" || fail "the main window did not appear"
+import -window root "$artifacts/missing-opt-dat.png"
+dismiss_error
+settle
+is_gone "$ERROR" || fail "the missing opt.dat was reported more than once"
+main=$(visible "$MAIN")
+[ "$(xdotool getwindowgeometry "$main" | sed -n 's/.*Geometry: //p')" = "320x320" ] || fail "the main window is not 320 x 320"
+geometry=$(xdotool getwindowgeometry "$main")
+grep -q "Position: 352,224" <<< "$geometry" || fail "the main window is not centred: $geometry"
+properties=$(xprop -id "$main")
+grep -q "maximum size: 320 by 320" <<< "$properties" || fail "the main window can be resized"
+grep -q "_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x3, 0x4, 0xa," <<< "$properties" || fail "the main window asks for border icons"
+grep -q "_NET_WM_ICON(CARDINAL)" <<< "$properties" || fail "the main window has no program icon"
+import -window "$main" "$artifacts/main-window.png"
+
+echo "== Options: modal, radio buttons, OK writes opt.dat"
+click "$main" $OPTIONS
+eventually is_visible "$DIALOG" || fail "the Options zone did not open the dialog"
+dialog=$(visible "$DIALOG")
+dialog_width=$(xdotool getwindowgeometry "$dialog" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
+xdotool getwindowgeometry "$dialog" | grep -q "Position: 200,108" || fail "the dialog is not at 200, 108"
+click "$main" $PLAY
+settle
+[ ! -e "$work/game/args.txt" ] || fail "the main window reacted to Play while the dialog was open"
+click "$dialog" $SOUND
+click "$dialog" $EFFECT1
+click "$dialog" $HARDWARE
+click "$dialog" $SOFTWARE
+click "$dialog" $FULLSCREEN
+import -window root "$artifacts/options-dialog.png"
+import -window "$dialog" "$artifacts/options-dialog-alone.png"
+click "$dialog" $((dialog_width / 2)) $OK_Y
+eventually is_gone "$DIALOG" || fail "OK did not close the dialog"
+expect_file "$work/game/opt.dat" 'SW\r\nSND\r\nEF1\r\nFS\r\n' "OK after ticking sound, effect 1, software, fullscreen"
+
+echo "== Play: the token and the switches, no zombies, again"
+click "$main" $PLAY
+eventually test -s "$work/game/args.txt" || fail "Play did not start ./kelpwar"
+expect_file "$work/game/args.txt" "./kelpwar\n$token\n-SND\n-EF1\n-FS\n-SW\n" "the game's arguments"
+eventually no_children || fail "the ended game was left as a zombie: $(ps -o pid,stat,cmd --ppid "$launcher_pid")"
+click "$main" $PLAY
+eventually test "$(wc -l < "$work/game/starts.log")" -eq 2 || fail "a second Play did not start the game again"
+kill -0 "$launcher_pid" 2> /dev/null || fail "the launcher ended after Play"
+
+echo "== Intro does nothing; a missing game is not reported"
+click "$main" $INTRO
+settle
+[ "$(wc -l < "$work/game/starts.log")" -eq 2 ] || fail "the Intro zone started the game"
+is_gone "$DIALOG" || fail "the Intro zone opened the dialog"
+kill -0 "$launcher_pid" 2> /dev/null || fail "the Intro zone ended the launcher"
+mv "$work/game/kelpwar" "$work/kelpwar.away"
+click "$main" $PLAY
+settle
+is_gone "$ERROR" || fail "a missing game was reported"
+kill -0 "$launcher_pid" 2> /dev/null || fail "the launcher ended when the game was missing"
+mv "$work/kelpwar.away" "$work/game/kelpwar"
+
+echo "== Escape is no way out; Exit ends the launcher"
+xdotool windowfocus --sync "$main" key Escape
+settle
+kill -0 "$launcher_pid" 2> /dev/null || fail "Escape ended the launcher"
+click "$main" $EXIT
+expect_ended "Exit"
+
+echo "== Second start: a hand-written opt.dat, the close mark"
+printf 'HW\r\nsnd\r\n\r\nSW\r\nDB\r\nXYZ' > "$work/game/opt.dat"
+start_launcher
+eventually is_visible "$MAIN" || fail "the main window did not appear"
+settle
+is_gone "$ERROR" || fail "a readable opt.dat was reported"
+main=$(visible "$MAIN")
+click "$main" $OPTIONS
+eventually is_visible "$DIALOG" || fail "the Options zone did not open the dialog"
+dialog=$(visible "$DIALOG")
+import -window "$dialog" "$artifacts/options-from-file.png"
+click "$dialog" $((dialog_width / 2)) $OK_Y
+eventually is_gone "$DIALOG" || fail "OK did not close the dialog"
+expect_file "$work/game/opt.dat" 'SW\r\nDB\r\n' "OK after reading HW, snd, SW, DB, XYZ"
+click "$main" $CLOSE_MARK
+expect_ended "the close mark"
+
+echo "== Third start: opt.dat cannot be read nor written"
+rm -f "$work/game/opt.dat"
+mkdir "$work/game/opt.dat"
+start_launcher
+eventually is_visible "$ERROR" || fail "no error box for an unreadable opt.dat"
+dismiss_error
+main=$(visible "$MAIN")
+click "$main" $OPTIONS
+eventually is_visible "$DIALOG" || fail "the Options zone did not open the dialog"
+dialog=$(visible "$DIALOG")
+click "$dialog" $((dialog_width / 2)) $OK_Y
+eventually is_visible "$ERROR" || fail "a failed write was not reported"
+import -window root "$artifacts/write-failed.png"
+dismiss_error
+is_visible "$DIALOG" || fail "the dialog closed although opt.dat was not written"
+click "$main" $PLAY
+settle
+[ "$(wc -l < "$work/game/starts.log")" -eq 2 ] || fail "the main window reacted while the dialog stayed open"
+rmdir "$work/game/opt.dat"
+click "$dialog" $((dialog_width / 2)) $OK_Y
+eventually is_gone "$DIALOG" || fail "a later OK did not close the dialog"
+expect_file "$work/game/opt.dat" '' "OK with nothing checked"
+click "$main" $EXIT
+expect_ended "Exit"
+
+echo "PASS: screenshots in $artifacts"
