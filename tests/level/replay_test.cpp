@@ -108,7 +108,10 @@ protected:
         monster_fire_ready = 0;
     }
     void TearDown() override {
-        free_level();
+        {
+            test::CapturedOutput quiet;
+            free_level();
+        }
         test::reset_play_state();
     }
     test::DummyScreen display;
