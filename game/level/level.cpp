@@ -34,6 +34,8 @@ void pace_frame() {
     next_tick = platform().ticks() + FRAME_MILLISECONDS;
 }
 
+void reset_frame_pacing() { next_tick = FRAME_MILLISECONDS; }
+
 void draw_crosshair(int state) {
     if (state < 0 || state >= MAX_CROSSHAIRS) return;
     SDL_Surface* picture = image_set.crosshairs[state].image;
@@ -112,7 +114,8 @@ int play_level() {
         // The crosshair tells whether a click would be within the current weapon's range.
         const int64_t dx = static_cast<int64_t>(vessel.screen_x) - mouse_x;
         const int64_t dy = trunc_to_int((static_cast<double>(vessel.screen_y) - mouse_y) / FORESHORTENING);
-        const int64_t distance = trunc_to_int(std::sqrt(static_cast<double>(dx * dx + dy * dy)));
+        const int64_t distance =
+            trunc_to_int(std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy));
         const int64_t range = static_cast<int64_t>(weapon_at(vessel.current_weapon).dostrel) + bonus_effects.dostrel;
         draw_crosshair(distance > range ? CROSSHAIR_OUT_OF_RANGE : CROSSHAIR_IN_RANGE);
 

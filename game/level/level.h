@@ -6,6 +6,8 @@ int play_level();
 // Waits so that frames start at least FRAME_MILLISECONDS apart (a slow frame is not made up for).
 constexpr unsigned FRAME_MILLISECONDS = 25;
 void pace_frame();
+// Puts the pacing back to its program-start state (the first frame ever is not held back); tests only.
+void reset_frame_pacing();
 // Crosshair picture state (CROSSHAIR_IN_RANGE or CROSSHAIR_OUT_OF_RANGE) centred on the mouse.
 void draw_crosshair(int state);
 

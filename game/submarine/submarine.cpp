@@ -276,10 +276,11 @@ void update_submarine(Submarine& sub, int left, int right, int fire, int switch_
     // divisor reaches 0 and the speed is infinite: those particles leave the screen at once.
     const float k = static_cast<float>(1.0 / (sub.rychlost_otaceni - static_cast<double>(turn_speed) + 1.0));
     const int a = trunc_to_int(sub.angle);
+    const int behind = saturating_add(a, 180);
     spawn_particles(sub.screen_x, sub.screen_y, a, k, 20, 19, WAKE_IMAGE, 1, 1, 0);
-    spawn_particles(sub.screen_x, sub.screen_y, a + 180, k, 20, 19, WAKE_IMAGE, 1, 1, 0);
+    spawn_particles(sub.screen_x, sub.screen_y, behind, k, 20, 19, WAKE_IMAGE, 1, 1, 0);
     spawn_particles(sub.screen_x, sub.screen_y, a, k * 0.5f, 30, 29, WAKE_IMAGE, 1, 1, 0);
-    spawn_particles(sub.screen_x, sub.screen_y, a + 180, k * 0.5f, 30, 29, WAKE_IMAGE, 1, 1, 0);
+    spawn_particles(sub.screen_x, sub.screen_y, behind, k * 0.5f, 30, 29, WAKE_IMAGE, 1, 1, 0);
 }
 
 void draw_range_ring(Submarine& sub, SDL_Surface* surface) {

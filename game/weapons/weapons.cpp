@@ -321,10 +321,12 @@ void update_projectile(int slot) {
     if (shot.active == 1 && w.typ == WEAPON_RUNNER) {
         shot.impact = IMPACT_RUNNING;
         shot.height = 0;
-        spawn_particles(shot.screen_x, shot.screen_y, shot.angle - 90, 0.5f, 10, 9, 0, 1, 1, 0);
-        spawn_particles(shot.screen_x, shot.screen_y, shot.angle + 90, 0.5f, 10, 9, 0, 1, 1, 0);
-        spawn_particles(shot.screen_x, shot.screen_y, shot.angle + 90, 0.15f, 30, 29, 0, 1, 1, 0);
-        spawn_particles(shot.screen_x, shot.screen_y, shot.angle - 90, 0.15f, 30, 29, 0, 1, 1, 0);
+        const int left = clamp_to_int(static_cast<int64_t>(shot.angle) - 90);
+        const int right = clamp_to_int(static_cast<int64_t>(shot.angle) + 90);
+        spawn_particles(shot.screen_x, shot.screen_y, left, 0.5f, 10, 9, 0, 1, 1, 0);
+        spawn_particles(shot.screen_x, shot.screen_y, right, 0.5f, 10, 9, 0, 1, 1, 0);
+        spawn_particles(shot.screen_x, shot.screen_y, right, 0.15f, 30, 29, 0, 1, 1, 0);
+        spawn_particles(shot.screen_x, shot.screen_y, left, 0.15f, 30, 29, 0, 1, 1, 0);
     }
     if (shot.impact == IMPACT_LANDED && w.typ != WEAPON_RUNNER && settings.effect2 == 1) {
         const int bursts = w.pocet_castic_vlny;

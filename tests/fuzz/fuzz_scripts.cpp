@@ -9,9 +9,11 @@
 
 #include "game/bonuses/bonuses.h"
 #include "game/core/core.h"
+#include "game/effects/effects.h"
 #include "game/monsters/monsters.h"
 #include "game/script/script.h"
 #include "game/submarine/submarine.h"
+#include "game/weapons/weapons.h"
 
 namespace {
 
@@ -68,12 +70,56 @@ void play_bonuses(const char* path) {
     free_bonuses();
 }
 
+// The weapon types as read, each fired from the vessel and flown to its end with its splash:
+// every divisor and index of the file is used.
+void play_weapons(const char* path) {
+    load_weapons(path);
+    settings.max_heat = 1000;
+    settings.effect2 = 1;
+    init_submarine(vessel, 100, 320, 240, 0, 3, 8, 0, 0, 10, 0);
+    mouse_x = 300;
+    mouse_y = 200;
+    for (frame_count = 0; frame_count < 30; ++frame_count) {
+        heat = 0;
+        if (frame_count < weapon_count) launch_projectile(frame_count, 320, 240, 50, 45, frame_count, 100, -100, 0, -1);
+        for (int slot = 0; slot < MOVED_PROJECTILES; ++slot) update_projectile(slot);
+        update_submarine(vessel, 0, 1, frame_count % 3 == 0, 1, 1);
+        for (int slot = 0; slot < MOVED_PROJECTILES; ++slot) draw_projectile(slot, nullptr);
+        update_particles(nullptr);
+        cool_cannon();
+    }
+    for (Particle& p : particles) p.active = 0;
+    free_submarine(vessel);
+    free_weapons();
+}
+
+// The vessel as read, steered, firing, drawn and destroyed.
+void play_vessel(const char* path) {
+    load_submarines(path, &vessel);
+    weapons[0].dostrel = 500;
+    weapon_count = 1;
+    settings.max_heat = 1000;
+    settings.effect1 = 1;
+    for (frame_count = 0; frame_count < 20; ++frame_count) {
+        if (frame_count == 10) vessel.lives = 0;
+        update_submarine(vessel, frame_count % 2, 1, 1, 1, 1);
+        update_particles(nullptr);
+        if (vessel.alive) draw_submarine(vessel, nullptr);
+    }
+    for (Projectile& p : projectiles) p.active = 0;
+    for (Particle& p : particles) p.active = 0;
+    free_submarine(vessel);
+    free_weapons();
+}
+
 const Loader LOADERS[] = {
     {"SCRIPT/any.scr", read_every_way},
     {"SCRIPT/misc.scr", load_settings},
     {"SCRIPT/levels.scr", load_level_list},
     {"SCRIPT/L/potvory.scr", play_monsters},
     {"SCRIPT/L/bonusy.scr", play_bonuses},
+    {"SCRIPT/L/weapons.scr", play_weapons},
+    {"SCRIPT/L/delo.scr", play_vessel},
 };
 
 }  // namespace

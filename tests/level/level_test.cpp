@@ -1,0 +1,180 @@
+// The level loop: end tests, the frame's event rule, the crosshair and the pacing.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/core/core.h"
+#include "game/level/level.h"
+#include "game/monsters/monsters.h"
+#include "game/submarine/submarine.h"
+#include "support/play_state.h"
+#include "support/scripted_platform.h"
+
+namespace {
+
+using test::InputFrame;
+
+class LevelLoop : public testing::Test {
+protected:
+    void SetUp() override {
+        test::reset_play_state();
+        reset_frame_pacing();
+        clear_live_monsters();
+        reset_monster_quotas();
+        last_monster_type = -1;
+        monster_fire_ready = 0;
+    }
+    void TearDown() override {
+        test::reset_play_state();
+        reset_monster_quotas();
+        last_monster_type = -1;
+    }
+    // A vessel on a track of radius 100 about (320, 240), with a gun that fires every frame.
+    void ready_vessel() {
+        init_submarine(vessel, 100, 320, 240, 0, 3, 1, 0, 0, 10, 0);
+        weapons[0].dostrel = 1000;
+        weapons[0].rychlost_vystreleni = 1;
+        weapons[0].maximalni_rychlost = 1;
+        weapon_count = 1;
+        settings.max_heat = 1000;
+    }
+    // One monster type still to be met that never comes: the level goes on until it is left.
+    void pending_monster() {
+        last_monster_type = 0;
+        monsters[0].pocet = 1;
+        monsters[0].dolni_interval = 100000;
+        monsters[0].horni_interval = 100001;
+        monsters[0].pocet_snimku = 1;
+        monsters[0].dolez = 1;
+        monsters[0].hloubka_max = 1;
+    }
+    test::DummyScreen display;
+};
+
+InputFrame frame(std::vector<SDL_Event> events = {}, std::vector<SDLKey> held = {}, int x = 0, int y = 0) {
+    InputFrame f;
+    f.events = std::move(events);
+    f.held = std::move(held);
+    f.mouse_x = x;
+    f.mouse_y = y;
+    return f;
+}
+
+TEST_F(LevelLoop, LevelWithoutMonsterTypesIsWonAfterItsFirstFrame) {
+    ready_vessel();
+    test::ScriptedPlatform input({frame(), frame(), frame()});
+    EXPECT_EQ(play_level(), LEVEL_WON);
+    EXPECT_EQ(frame_count, 1);
+    EXPECT_EQ(level_start_ticks, 1000u);
+    EXPECT_EQ(level_end_ticks, 1000u);  // the first frame ever is not held back
+}
+
+TEST_F(LevelLoop, LevelWithoutVesselIsLostAfterItsFirstFrame) {
+    test::ScriptedPlatform input({frame()});
+    EXPECT_EQ(play_level(), LEVEL_LOST);
+    EXPECT_EQ(frame_count, 1);
+}
+
+TEST_F(LevelLoop, EscapeLeavesAtTheEndOfTheFrameInWhichItIsHeld) {
+    ready_vessel();
+    pending_monster();
+    test::ScriptedPlatform input({frame(), frame(), frame(), frame({}, {SDLK_ESCAPE})});
+    EXPECT_EQ(play_level(), LEVEL_LOST);
+    // The first frame runs on the first recorded frame without a wait; each later one moves on.
+    EXPECT_EQ(frame_count, 5);
+}
+
+TEST_F(LevelLoop, ClearedLevelIsWonEvenWhenEscapeIsHeld) {
+    ready_vessel();
+    test::ScriptedPlatform input({frame({}, {SDLK_ESCAPE})});
+    EXPECT_EQ(play_level(), LEVEL_WON);
+}
+
+TEST_F(LevelLoop, DestroyedVesselLosesEvenWhenTheLevelIsCleared) {
+    ready_vessel();
+    vessel.lives = 0;  // explodes with an undefined explosion: gone on the second frame
+    test::ScriptedPlatform input({frame(), frame(), frame()});
+    EXPECT_EQ(play_level(), LEVEL_WON);  // cleared before the explosion ended
+    ready_vessel();
+    vessel.lives = 0;
+    vessel.alive = 1;
+    pending_monster();
+    test::ScriptedPlatform again({frame(), frame(), frame()});
+    EXPECT_EQ(play_level(), LEVEL_LOST);
+    EXPECT_EQ(frame_count, 2);
+}
+
+struct EventCase {
+    const char* name;
+    std::vector<InputFrame> frames;
+    int launched;
+};
+
+class EventRule : public LevelLoop, public testing::WithParamInterface<EventCase> {};
+
+// Only a frame's last event counts, and it stays the frame's event until another one arrives.
+TEST_P(EventRule, HeldButtonFiresUntilAnotherEvent) {
+    ready_vessel();
+    pending_monster();
+    std::vector<InputFrame> frames = GetParam().frames;
+    frames.push_back(frame({}, {SDLK_ESCAPE}));
+    test::ScriptedPlatform input(frames);
+    const int before = launched_projectile_count();
+    EXPECT_EQ(play_level(), LEVEL_LOST);
+    EXPECT_EQ(launched_projectile_count() - before, GetParam().launched);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EventRule,
+    testing::Values(
+        // Level frames 0 and 1 both see recorded frame 0; frames 2..5 see recorded frames 1..4.
+        EventCase{"PressFiresEveryFrameUntilReleased",
+                  {frame({test::button_down(1, 10, 10)}), frame(), frame(), frame({test::button_up(1, 10, 10)}), frame()},
+                  4},
+        EventCase{"MotionStopsTheFiring",
+                  {frame({test::button_down(1, 10, 10)}), frame({test::motion(20, 20)}, {}, 20, 20), frame()}, 2},
+        EventCase{"QuickClickInOneFrameDoesNotFire",
+                  {frame({test::button_down(1, 10, 10), test::button_up(1, 10, 10)}), frame(), frame()}, 0},
+        EventCase{"RightButtonDoesNotFire", {frame({test::button_down(3, 10, 10)}), frame()}, 0}),
+    [](const testing::TestParamInfo<EventCase>& info) { return std::string(info.param.name); });
+
+TEST_F(LevelLoop, MotionMovesTheMouseAndItStaysForTheNextLevel) {
+    ready_vessel();
+    test::ScriptedPlatform input({frame({test::motion(77, 88)}, {}, 77, 88)});
+    play_level();
+    EXPECT_EQ(mouse_x, 77);
+    EXPECT_EQ(mouse_y, 88);
+    ready_vessel();
+    test::ScriptedPlatform next({frame({}, {}, 5, 5)});
+    play_level();
+    EXPECT_EQ(mouse_x, 77);
+}
+
+TEST_F(LevelLoop, PacingHoldsEveryFrameToTwentyFiveMilliseconds) {
+    test::ScriptedPlatform input({frame(), frame(), frame()});
+    pace_frame();
+    EXPECT_EQ(input.now(), 1000u);
+    pace_frame();
+    EXPECT_EQ(input.now(), 1025u);
+    pace_frame();
+    EXPECT_EQ(input.now(), 1050u);
+}
+
+TEST_F(LevelLoop, CrosshairIsCentredOnTheMouse) {
+    const uint32_t red = test::rgb565(255, 0, 0), blue = test::rgb565(0, 0, 255);
+    image_set.crosshairs[0].image = test::make_strip(5, 5, {red});
+    image_set.crosshairs[1].image = test::make_strip(5, 5, {blue});
+    mouse_x = 10;
+    mouse_y = 20;
+    test::clear(screen);
+    draw_crosshair(CROSSHAIR_IN_RANGE);
+    EXPECT_EQ(test::pixel_at(screen, 8, 18), red);
+    EXPECT_EQ(test::pixel_at(screen, 12, 22), red);
+    EXPECT_EQ(test::pixel_at(screen, 7, 18), 0u);
+    draw_crosshair(CROSSHAIR_OUT_OF_RANGE);
+    EXPECT_EQ(test::pixel_at(screen, 10, 20), blue);
+    draw_crosshair(57);  // no such picture: nothing
+}
+
+}  // namespace
