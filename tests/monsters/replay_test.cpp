@@ -84,7 +84,7 @@ void write_level() {
     test::write_file("SCRIPT/R/bonusy.scr", "*range* bitmap gfx/bonus.bmp dostrel 50 pouzivani 10000 sance 0 [END]\n");
 }
 
-TEST(Replay, TwoMonsterTypesABonusAndSurfaceRunners) {
+TEST(MonsterReplay, TwoMonsterTypesABonusAndSurfaceRunners) {
     test::TempFolder folder;
     test::DummyScreen display;
     test::reset_play_state();
