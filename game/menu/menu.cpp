@@ -1,22 +1,311 @@
-// Main menu and top ten: placeholders until the menu is built; the menu leaves at once.
+// The main menu from SCRIPT/menu.scr: buttons, help, the top-ten view, level codes and the
+// loading screen that the level loader shows.
 #include "game/menu/menu.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
 #include "game/core/core.h"
+#include "game/font/font.h"
+#include "game/script/script.h"
+#include "game/sound/sound.h"
 
 Menu menu;
-TopTen top_ten_table;
 
-void load_menu(Menu&, const char*) {}
-int run_menu(Menu&, SDL_Surface*) { return MENU_LEAVE; }
-void free_menu(Menu&) {}
-void show_help(Menu&, SDL_Surface*) {}
-void show_top_ten(Menu&, SDL_Surface*) {}
-int enter_code(Menu&, SDL_Surface*, bool*) { return NO_CODE_MATCH; }
-void insert_score(const char*, int32_t, int32_t) {}
-void show_loading(Menu&, int, SDL_Surface*) {}
+namespace {
 
-void load_top_ten(const char*) {}
-void sort_top_ten() {}
-void save_top_ten(const char*) {}
-bool top_ten_qualifies(int) { return false; }
-void enter_high_score(Menu&, SDL_Surface*) {}
+enum class KeyKind {
+    PICTURE,        // blitted, opaque
+    KEYED_PICTURE,  // blitted, with the top-left pixel's colour transparent
+    FONT_PICTURE,   // raw pixels for the font module, which sets its own colour key
+    SOUND,
+    NUMBERS,
+};
+
+struct MenuKey {
+    const char* key;
+    KeyKind kind;
+    SDL_Surface* Menu::*picture;
+    Mix_Chunk* Menu::*sound;
+    const char* format;             // NUMBERS: the compound format
+    int count;                      // NUMBERS: how many values it reads
+    int32_t* (*numbers)(Menu& m);  // NUMBERS: where they go
+};
+
+constexpr MenuKey picture(const char* key, SDL_Surface* Menu::*field, KeyKind kind = KeyKind::PICTURE) {
+    return {key, kind, field, nullptr, nullptr, 0, nullptr};
+}
+constexpr MenuKey sound(const char* key, Mix_Chunk* Menu::*field) {
+    return {key, KeyKind::SOUND, nullptr, field, nullptr, 0, nullptr};
+}
+constexpr MenuKey numbers(const char* key, const char* format, int count, int32_t* (*target)(Menu&)) {
+    return {key, KeyKind::NUMBERS, nullptr, nullptr, format, count, target};
+}
+
+const char* const FOUR = "%d,%d,%d,%d\n";
+const char* const THREE = "%d,%d,%d\n";
+const char* const TWO = "%d,%d\n";
+
+// Every word is tested against every key in this order; each key it contains reads its value.
+const MenuKey MENU_KEYS[] = {
+    picture("main1", &Menu::main1),
+    picture("main2", &Menu::main2),
+    picture("top_ten", &Menu::top_ten),
+    picture("code", &Menu::code),
+    picture("loading", &Menu::loading, KeyKind::KEYED_PICTURE),
+    picture("load_bar", &Menu::load_bar, KeyKind::KEYED_PICTURE),
+    picture("help", &Menu::help),
+    picture("font", &Menu::font, KeyKind::FONT_PICTURE),
+    sound("menu_sound", &Menu::menu_sound),
+    sound("button_sound", &Menu::button_sound),
+    sound("press_sound", &Menu::press_sound),
+    sound("gameover", &Menu::gameover),
+    sound("prepare", &Menu::prepare),
+    sound("level_completed", &Menu::level_completed),
+    sound("over_heat", &Menu::over_heat),
+    picture("high_score", &Menu::high_score),
+    numbers("b_new_game", FOUR, 4, [](Menu& m) { return m.buttons[BUTTON_NEW_GAME]; }),
+    numbers("b_kod", FOUR, 4, [](Menu& m) { return m.buttons[BUTTON_CODE]; }),
+    numbers("load_souradnice", TWO, 2, [](Menu& m) { return m.load_souradnice; }),
+    numbers("high_souradnice", TWO, 2, [](Menu& m) { return m.high_souradnice; }),
+    numbers("ten_souradnice", THREE, 3, [](Menu& m) { return m.ten_souradnice; }),
+    numbers("b_top-ten", FOUR, 4, [](Menu& m) { return m.buttons[BUTTON_TOP_TEN]; }),
+    numbers("b_pomoc", FOUR, 4, [](Menu& m) { return m.buttons[BUTTON_HELP]; }),
+    numbers("b_exit", FOUR, 4, [](Menu& m) { return m.buttons[BUTTON_EXIT]; }),
+    numbers("c_pos", THREE, 3, [](Menu& m) { return m.c_pos; }),
+};
+static_assert(sizeof MENU_KEYS / sizeof MENU_KEYS[0] == 25, "the menu script has 25 keys");
+
+SDL_Surface* Menu::*const MENU_PICTURES[] = {&Menu::code, &Menu::top_ten, &Menu::help, &Menu::main1,
+                                             &Menu::main2, &Menu::font, &Menu::high_score, &Menu::loading,
+                                             &Menu::load_bar};
+Mix_Chunk* Menu::*const MENU_SOUNDS[] = {&Menu::menu_sound, &Menu::button_sound, &Menu::press_sound,
+                                         &Menu::prepare, &Menu::gameover, &Menu::level_completed,
+                                         &Menu::over_heat};
+
+void read_numbers(ScriptReader& script, const MenuKey& key, int32_t* v) {
+    switch (key.count) {
+        case 2: script.read_pattern(key.format, {&v[0], &v[1]}); break;
+        case 3: script.read_pattern(key.format, {&v[0], &v[1], &v[2]}); break;
+        case 4: script.read_pattern(key.format, {&v[0], &v[1], &v[2], &v[3]}); break;
+    }
+}
+
+int32_t clamp_to_int(int64_t value) {
+    return int32_t(std::min<int64_t>(INT32_MAX, std::max<int64_t>(INT32_MIN, value)));
+}
+
+// A rectangle from numbers of a script, or false when it is empty or cannot lie on a surface.
+bool make_rect(int64_t x, int64_t y, int64_t w, int64_t h, SDL_Rect& rect) {
+    if (w <= 0 || h <= 0 || x < INT16_MIN || x > INT16_MAX || y < INT16_MIN || y > INT16_MAX) return false;
+    rect.x = Sint16(x);
+    rect.y = Sint16(y);
+    rect.w = Uint16(std::min<int64_t>(w, UINT16_MAX));
+    rect.h = Uint16(std::min<int64_t>(h, UINT16_MAX));
+    return true;
+}
+
+// Copies a whole picture with its top-left corner at (x, y); a missing picture draws nothing.
+void draw_whole(SDL_Surface* picture, SDL_Surface* surface, int64_t x, int64_t y) {
+    SDL_Rect target;
+    if (!picture || !surface || !make_rect(x, y, 1, 1, target)) return;
+    SDL_BlitSurface(picture, nullptr, surface, &target);
+}
+
+// Waits until a key is pressed; other events are dropped.
+void wait_for_key_press() {
+    SDL_Event event;
+    while (platform().wait_event(event)) {
+        if (event.type == SDL_KEYDOWN) return;
+    }
+}
+
+// Draws a full-screen picture and presents it twice, so both buffers of a double-buffered screen
+// hold it before text is typed over it.
+void show_twice(SDL_Surface* picture, SDL_Surface* surface) {
+    for (int i = 0; i < 2; ++i) {
+        draw_whole(picture, surface, 0, 0);
+        SDL_Flip(surface);
+    }
+}
+
+}  // namespace
+
+void load_menu(Menu& m, const char* path) {
+    ScriptReader script(path);
+    std::string word, name;
+    while (script.next_word(word)) {
+        for (const MenuKey& key : MENU_KEYS) {
+            if (!has_key(word, key.key)) continue;
+            if (key.kind == KeyKind::NUMBERS) {
+                read_numbers(script, key, key.numbers(m));
+                continue;
+            }
+            if (!script.read_name(name)) continue;
+            if (key.kind == KeyKind::SOUND) {
+                // A key given twice replaces the sound without leaking the first one.
+                free_sound(m.*key.sound);
+                m.*key.sound = load_sound(name.c_str());
+                continue;
+            }
+            free_bitmap(m.*key.picture);
+            SDL_Surface* loaded = nullptr;
+            switch (key.kind) {
+                case KeyKind::PICTURE: loaded = load_display_bitmap(name.c_str(), 0); break;
+                case KeyKind::KEYED_PICTURE: loaded = load_display_bitmap(name.c_str(), 1); break;
+                default: loaded = load_bitmap(name.c_str(), 0); break;
+            }
+            m.*key.picture = loaded;
+            if (loaded) std::printf("SKRIPT : %s : Nahrana bitmapa %s\n", path, name.c_str());
+        }
+    }
+}
+
+void free_menu(Menu& m) {
+    for (SDL_Surface* Menu::*field : MENU_PICTURES) {
+        free_bitmap(m.*field);
+        m.*field = nullptr;
+    }
+    for (Mix_Chunk* Menu::*field : MENU_SOUNDS) {
+        free_sound(m.*field);
+        m.*field = nullptr;
+    }
+}
+
+int run_menu(Menu& m, SDL_Surface* surface) {
+    play_sound(m.menu_sound, CHANNEL_SCREENS, 0);
+    SDL_ShowCursor(SDL_DISABLE);
+    int result = 0;
+    while (result == 0) {
+        SDL_Event event;
+        if (!platform().wait_event(event)) return MENU_LEAVE;
+        const uint8_t* held = platform().key_state();
+        draw_whole(m.main1, surface, 0, 0);
+        // The keys are read from what is held after each event, so any event that arrives while
+        // an arrow is held moves the highlight again.
+        if (held[SDLK_UP]) {
+            m.selected = m.selected <= 0 ? MENU_BUTTONS - 1 : m.selected - 1;
+            play_sound(m.button_sound, CHANNEL_SCREENS, 0);
+        }
+        if (held[SDLK_DOWN]) {
+            m.selected = m.selected >= MENU_BUTTONS - 1 ? 0 : m.selected + 1;
+            play_sound(m.button_sound, CHANNEL_SCREENS, 0);
+        }
+        if (held[SDLK_RETURN]) {
+            m.chosen = m.selected;
+            play_sound(m.press_sound, CHANNEL_SCREENS, 0);
+        } else {
+            m.chosen = MENU_NONE;
+        }
+        const int32_t* b = m.buttons[std::min(std::max(m.selected, 0), MENU_BUTTONS - 1)];
+        SDL_Rect highlight;
+        if (m.main2 && surface && make_rect(b[0], b[1], b[2], b[3], highlight)) {
+            SDL_Rect target = highlight;
+            SDL_BlitSurface(m.main2, &highlight, surface, &target);
+        }
+        switch (m.chosen) {
+            case BUTTON_NEW_GAME:
+                result = MENU_START_RUN;
+                m.chosen = MENU_NONE;
+                current_level = 0;
+                score = 0;
+                laser_energy = settings.laser_energy_start;
+                break;
+            case BUTTON_CODE: {
+                bool matched = false;
+                int start_score = enter_code(m, surface, &matched);
+                if (matched) {
+                    score = start_score;
+                    result = MENU_START_RUN;
+                }
+                m.chosen = MENU_NONE;
+                break;
+            }
+            case BUTTON_TOP_TEN:
+                show_top_ten(m, surface);
+                m.chosen = MENU_NONE;
+                break;
+            case BUTTON_HELP:
+                show_help(m, surface);
+                m.chosen = MENU_NONE;
+                break;
+            case BUTTON_EXIT:
+                result = MENU_LEAVE;
+                break;
+            default:
+                break;
+        }
+        if (surface) SDL_Flip(surface);
+    }
+    return result;
+}
+
+void show_help(Menu& m, SDL_Surface* surface) {
+    draw_whole(m.help, surface, 0, 0);
+    if (surface) SDL_Flip(surface);
+    wait_for_key_press();
+}
+
+void show_top_ten(Menu& m, SDL_Surface* surface) {
+    draw_whole(m.top_ten, surface, 0, 0);
+    SetCurrentFont(m.font);
+    const int64_t x = m.ten_souradnice[0];
+    const int surface_width = surface ? surface->w : SCREEN_WIDTH;
+    char text[32];
+    for (int i = 0; i < TOP_TEN_SIZE; ++i) {
+        const TopTenEntry& entry = top_ten_table.entries[i];
+        int y = clamp_to_int(int64_t(m.ten_souradnice[1]) + int64_t(i) * m.ten_souradnice[2]);
+        // The texts end in a line feed, which the font draws as nothing.
+        std::snprintf(text, sizeof text, "%s\n", entry.name);
+        WriteText(surface, clamp_to_int(x), y, text);
+        std::snprintf(text, sizeof text, "%3d\n", entry.level);
+        WriteText(surface, clamp_to_int(surface_width - 10 - x), y, text);
+        std::snprintf(text, sizeof text, "%11d\n", entry.score);
+        WriteCentred(surface, y, text);
+    }
+    if (surface) SDL_Flip(surface);
+    wait_for_key_press();
+}
+
+int enter_code(Menu& m, SDL_Surface* surface, bool* matched) {
+    if (matched) *matched = false;
+    show_twice(m.code, surface);
+    SetCurrentFont(m.font);
+    SDL_Event event;
+    platform().wait_event(event);  // as a rule the release of the Return that chose the button
+    char typed[CODE_BUFFER_SIZE] = {};
+    ReadText(surface, m.c_pos[0], m.c_pos[1], m.c_pos[2], typed, CODE_BUFFER_SIZE);
+
+    int32_t sum = 0;
+    int count = std::min(std::max(level_count, 0), MAX_LEVELS);
+    for (int i = 0; i < count; ++i) {
+        int32_t before = sum;
+        sum = saturating_add(sum, level_table[i].par_score);
+        if (std::strcmp(level_table[i].code, typed) == 0) {
+            current_level = i;
+            std::printf("...OK\n");
+            if (matched) *matched = true;
+            return before;
+        }
+        std::printf("...NO\n");
+    }
+    return NO_CODE_MATCH;
+}
+
+void show_loading(Menu& m, int percent, SDL_Surface* surface) {
+    if (!surface) return;
+    SDL_FillRect(surface, nullptr, 0);
+    int64_t x = surface->w / 2 - (m.loading ? m.loading->w : 0) / 2;
+    int64_t y = surface->h / 2 - (m.loading ? m.loading->h : 0) / 2;
+    draw_whole(m.loading, surface, x, y);
+    if (percent != 0 && m.load_bar) {
+        int64_t w = int64_t(m.load_bar->w) * percent / 100;
+        SDL_Rect part, target;
+        if (make_rect(0, 0, w, m.load_bar->h, part) &&
+            make_rect(x + m.load_souradnice[0], y + m.load_souradnice[1], 1, 1, target)) {
+            SDL_BlitSurface(m.load_bar, &part, surface, &target);
+        }
+    }
+    SDL_Flip(surface);
+}

@@ -119,17 +119,4 @@ TEST(Entry, WithoutTokenOneLineAndExitZero) {
     }
 }
 
-TEST(Entry, LeavingAtOnceWritesStatistics) {
-    test::TempFolder folder;
-    test::write_file("SCRIPT/misc.scr", "max_teplota 100\n");
-    int status = -1;
-    std::string out;
-    std::string err = run_game(std::string("x") + KELPWAR_LAUNCH_TOKEN + "y", status, &out);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_NE(out.find("Skript : SCRIPT/misc.scr : max_teplota = 100\n"), std::string::npos) << out;
-    EXPECT_NE(err.find("Nemohu nahrat soubor : SCRIPT/levels.scr\n"), std::string::npos) << err;
-    EXPECT_NE(test::read_file("fps.txt").find("TIME : 1\nFRAMES : 0\n"), std::string::npos);
-}
-
 }  // namespace

@@ -1,0 +1,580 @@
+// Full pictures: the seabeds of the six levels, the level screens, the instrument panel, the
+// menu's screens, the loading picture and the intro slides.
+#include <algorithm>
+#include <cstdio>
+
+#include "tools/mediagen/mediagen.h"
+
+namespace mediagen {
+
+namespace {
+
+constexpr int W = 640, H = 480;
+constexpr float TRACK_X = 320, TRACK_Y = 262;  // centre of the vessel's track in every level
+constexpr float SLANT = 0.623f;
+
+// ---- Seabeds ----
+
+struct Mood {
+    Colour deep, shallow, floor, kelp, rock, light, accent;
+    float kelp_amount, rock_amount, caustics, accent_amount;
+    uint32_t seed;
+};
+
+const Mood MOODS[6] = {
+    // 1 The shallows: clear teal water over sand.
+    {rgb(10, 60, 86), rgb(40, 130, 140), rgb(150, 150, 110), rgb(30, 84, 40), rgb(60, 70, 70), rgb(210, 250, 240),
+     rgb(0, 0, 0), 0.35f, 0.25f, 1.0f, 0.0f, 101},
+    // 2 The kelp forest: green water, thick kelp.
+    {rgb(8, 46, 46), rgb(30, 100, 84), rgb(100, 120, 76), rgb(24, 76, 30), rgb(40, 56, 50), rgb(190, 240, 170),
+     rgb(0, 0, 0), 0.75f, 0.25f, 0.8f, 0.0f, 202},
+    // 3 The reef: blue water, rocks and coral.
+    {rgb(8, 36, 78), rgb(26, 92, 140), rgb(120, 110, 100), rgb(30, 80, 60), rgb(70, 64, 80), rgb(190, 230, 255),
+     rgb(220, 90, 80), 0.25f, 0.65f, 0.75f, 0.6f, 303},
+    // 4 The storm: grey, choppy, dim.
+    {rgb(18, 30, 44), rgb(60, 80, 96), rgb(80, 86, 90), rgb(28, 56, 44), rgb(40, 46, 54), rgb(190, 200, 210),
+     rgb(230, 240, 245), 0.3f, 0.4f, 0.35f, 0.55f, 404},
+    // 5 The vents: dusk-red water over dark rock and glowing cracks.
+    {rgb(26, 12, 24), rgb(88, 44, 56), rgb(70, 50, 46), rgb(40, 50, 30), rgb(30, 22, 24), rgb(255, 200, 160),
+     rgb(255, 120, 30), 0.15f, 0.8f, 0.45f, 0.7f, 505},
+    // 6 The abyss at night: near black, living lights.
+    {rgb(2, 8, 20), rgb(10, 30, 56), rgb(30, 40, 56), rgb(10, 40, 40), rgb(14, 18, 28), rgb(140, 190, 255),
+     rgb(80, 255, 230), 0.3f, 0.5f, 0.3f, 0.8f, 606},
+};
+
+Canvas seabed_frame(const Mood& m, int frame, const std::vector<float>& floor_height,
+                    const std::vector<float>& kelp, const std::vector<float>& rock, const std::vector<float>& trench) {
+    Canvas c(W, H);
+    float phase = frame * 0.9f;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            size_t i = size_t(y) * W + x;
+            float fh = floor_height[i];
+            // The sea floor seen through the water: higher ground is lighter.
+            Colour floor = mix(m.floor, scale(m.floor, 0.55f), 1 - fh);
+            float ripple = std::sin(x * 0.09f + y * 0.05f + fh * 14) * 0.5f + 0.5f;
+            floor = scale(floor, 0.9f + 0.12f * ripple);
+            Colour col = mix(m.deep, mix(m.shallow, floor, 0.5f), 0.1f + 0.95f * fh * fh);
+            // Rocks with their lit upper-left edge.
+            float r = rock[i];
+            if (r > 0) {
+                float lit = rock[i] - (x > 0 && y > 0 ? rock[i - W - 1] : r);
+                Colour stone = scale(m.rock, 0.85f + std::max(-0.4f, std::min(0.6f, lit * 9)));
+                col = mix(col, stone, std::min(1.0f, r * 7) * 0.95f);
+                if (m.seed == 303) {  // coral heads on the rocks, lit from the upper left
+                    float coral = value_noise(x * 0.07f, y * 0.11f, 7);
+                    if (coral > 0.68f) {
+                        float edge = coral - value_noise((x - 2) * 0.07f, (y - 2) * 0.11f, 7);
+                        col = mix(col, scale(m.accent, 0.75f + std::max(-0.3f, std::min(0.5f, edge * 12))),
+                                  std::min(1.0f, (coral - 0.68f) * 12));
+                    }
+                }
+                if (m.seed == 505 && std::fabs(value_noise(x * 0.05f, y * 0.08f, 9) - 0.5f) < 0.025f)
+                    col = mix(col, m.accent, 0.85f);  // glowing cracks
+            }
+            // Kelp fronds that sway from frame to frame.
+            float k = kelp[i];
+            if (k > 0) {
+                float leaf = fbm(x / 7.0f + std::sin(y * 0.04f + phase * 0.5f) * 0.8f, y / 13.0f, 2, m.seed + 5);
+                Colour green = scale(m.kelp, 0.45f + 1.1f * leaf);
+                col = mix(col, green, std::min(1.0f, k * 5) * (leaf > 0.42f ? 1.0f : 0.55f));
+            }
+            // The trench in the middle, where the monsters come up from.
+            float t = trench[i];
+            col = mix(col, scale(m.deep, 0.18f), t);
+            // Light playing on the floor, moving slowly.
+            float n1 = value_noise(x / 19.0f + phase * 0.3f, y / 12.0f, m.seed + 11);
+            float n2 = value_noise(x / 23.0f - phase * 0.22f + 5.0f, y / 14.0f + 3.0f, m.seed + 12);
+            float caustic = std::pow(1 - std::fabs(n1 - n2), 22.0f) * m.caustics * (1 - t);
+            col = mix(col, m.light, caustic * 0.22f * (0.4f + fh));
+            // Depth haze: the far water at the top is darker.
+            float haze = float(H - y) / H;
+            col = mix(col, m.deep, haze * 0.35f);
+            // Glints on the surface and, in dark water, living lights.
+            float g = value_noise(x * 0.5f + phase * 1.7f, y * 0.8f, m.seed + 13);
+            if (g > 0.985f) col = mix(col, m.light, (g - 0.985f) * 25);
+            if (m.seed == 606) {  // a few soft living lights drifting in the dark
+                float glow = value_noise(x * 0.09f, y * 0.12f + phase * 0.15f, 99);
+                if (glow > 0.9f) col = mix(col, m.accent, (glow - 0.9f) * 5);
+            }
+            if (m.seed == 404) {  // streaks of foam on the choppy surface
+                float streak = value_noise(x * 0.012f + phase * 0.1f, y * 0.11f, 44);
+                if (streak > 0.84f) col = mix(col, m.accent, (streak - 0.84f) * 1.6f);
+            }
+            // Vignette.
+            float dx = (x - W / 2.0f) / W, dy = (y - H / 2.0f) / H;
+            col = scale(col, 1 - (dx * dx + dy * dy) * 0.7f);
+            col.a = 1;
+            c.at(x, y) = col;
+        }
+    return c;
+}
+
+void make_seabeds(const std::string& dist) {
+    for (int level = 0; level < 6; ++level) {
+        const Mood& m = MOODS[level];
+        std::vector<float> floor_height(size_t(W) * H), kelp(size_t(W) * H), rock(size_t(W) * H),
+            trench(size_t(W) * H);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                size_t i = size_t(y) * W + x;
+                floor_height[i] = fbm(x / 150.0f, y / 95.0f, 4, m.seed);
+                float rk = fbm(x / 90.0f, y / 56.0f, 4, m.seed + 1);
+                rock[i] = std::max(0.0f, rk - (0.7f - 0.18f * m.rock_amount));
+                float kp = fbm(x / 70.0f, y / 44.0f, 3, m.seed + 2);
+                kelp[i] = std::max(0.0f, kp - (0.64f - 0.2f * m.kelp_amount));
+                float dx = x - TRACK_X, dy = (y - TRACK_Y) / SLANT;
+                float d = std::hypot(dx, dy) + (fbm(x / 25.0f, y / 16.0f, 3, m.seed + 3) - 0.5f) * 40;
+                trench[i] = 1 - smoothstep(40, 115, d);
+                if (d < 150) kelp[i] = 0;  // the water over the trench stays open
+            }
+        for (int f = 0; f < 3; ++f) {
+            char name[64];
+            std::snprintf(name, sizeof name, "/GFX/LEVEL%d/seabed%d.bmp", level + 1, f);
+            save_picture(dist + name, seabed_frame(m, f, floor_height, kelp, rock, trench), false, true);
+        }
+    }
+}
+
+// ---- Shared look of panels and captions ----
+
+TextStyle title_style(int size, const Colour& top = rgb(255, 255, 255), const Colour& bottom = rgb(120, 220, 255)) {
+    TextStyle s;
+    s.face = Face::SANS_BOLD;
+    s.size = size;
+    s.top = top;
+    s.bottom = bottom;
+    s.outline = rgb(4, 16, 30);
+    s.outline_width = std::max(1, size / 16);
+    s.shadow = rgb(0, 0, 0, 0.7f);
+    s.shadow_dx = std::max(1, size / 18);
+    s.shadow_dy = std::max(1, size / 14);
+    return s;
+}
+
+TextStyle body_style(int size, const Colour& ink = rgb(214, 236, 246)) {
+    TextStyle s;
+    s.face = Face::SANS;
+    s.size = size;
+    s.top = ink;
+    s.bottom = scale(ink, 0.85f);
+    s.shadow = rgb(0, 0, 0, 0.8f);
+    s.shadow_dx = 1;
+    s.shadow_dy = 1;
+    return s;
+}
+
+// A plate of dark glass with a lit rim and rivets, the frame of every screen and of the panel.
+void glass_plate(Canvas& c, float x, float y, float w, float h, const Colour& accent, float radius = 14) {
+    fill_round_rect(c, x, y, w, h, radius, rgb(4, 10, 18));
+    fill_sdf(c, x + 2, y + 2, x + w - 2, y + h - 2,
+             [=](float px, float py) {
+                 float cx = x + w / 2, cy = y + h / 2;
+                 float qx = std::fabs(px - cx) - (w / 2 - 2 - radius), qy = std::fabs(py - cy) - (h / 2 - 2 - radius);
+                 return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) -
+                        (radius - 1);
+             },
+             [=](float, float py) { return mix(rgb(16, 40, 60), rgb(6, 18, 32), clamp01((py - y) / h)); });
+    stroke_round_rect(c, x + 3, y + 3, w - 6, h - 6, radius - 2, 2, accent);
+    stroke_round_rect(c, x + 6, y + 6, w - 12, h - 12, radius - 5, 1, scale(accent, 0.45f));
+    for (float rx : {x + 11, x + w - 11})
+        for (float ry : {y + 11, y + h - 11}) {
+            fill_circle(c, rx, ry, 2.2f, rgb(140, 160, 176));
+            fill_circle(c, rx - 0.6f, ry - 0.6f, 1, rgb(230, 240, 250));
+        }
+}
+
+// A field the player types into.
+void input_field(Canvas& c, float x, float y, float w, float h) {
+    fill_round_rect(c, x, y, w, h, 6, rgb(60, 200, 255));
+    fill_round_rect(c, x + 2, y + 2, w - 4, h - 4, 5, rgb(2, 8, 14));
+    fill_gradient(c, int(x + 4), int(y + 4), int(w - 8), int(h / 3), rgb(30, 60, 80, 0.5f), rgb(2, 8, 14, 0));
+}
+
+// An underwater backdrop for the menus: rays of light, a dark floor and kelp at the sides.
+Canvas backdrop(uint32_t seed, float rays = 1.0f) {
+    Canvas c(W, H);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            float t = float(y) / H;
+            Colour col = mix(rgb(16, 76, 104), rgb(2, 10, 24), std::pow(t, 0.8f));
+            float ray = std::pow(std::max(0.0f, std::sin((x + y * 0.45f) * 0.018f + fbm(x / 200.0f, 0, 2, seed) * 4)), 8.0f);
+            col = mix(col, rgb(140, 220, 230), ray * (1 - t) * 0.28f * rays);
+            float floor = fbm(x / 80.0f, 0, 3, seed + 1) * 50 + 410;
+            if (y > floor) col = mix(col, rgb(10, 24, 30), clamp01((y - floor) / 20));
+            float kelp_l = 70 + 40 * fbm(y / 50.0f, 1, 2, seed + 2) + std::sin(y * 0.04f) * 14;
+            float kelp_r = W - 80 - 40 * fbm(y / 50.0f, 2, 2, seed + 3) + std::sin(y * 0.05f + 1) * 14;
+            if (x < kelp_l * (0.4f + t * 0.8f) && std::sin(x * 0.18f + y * 0.03f) > -0.2f)
+                col = mix(col, rgb(8, 40, 22), 0.8f * t + 0.2f);
+            if (x > kelp_r + (1 - t) * 60 && std::sin(x * 0.2f - y * 0.03f) > -0.2f)
+                col = mix(col, rgb(8, 40, 22), 0.8f * t + 0.2f);
+            float bubble = value_noise(x * 0.3f, y * 0.3f, seed + 4);
+            if (bubble > 0.975f) col = mix(col, rgb(200, 240, 255), 0.5f);
+            col.a = 1;
+            c.at(x, y) = col;
+        }
+    return c;
+}
+
+void put_art(Canvas& c, const std::string& kind, int size, float heading, float zoom, int cx, int cy) {
+    Canvas art = render_art(kind, size, heading, zoom);
+    c.draw(art, cx - size / 2, cy - size / 2);
+}
+
+void title(Canvas& c, int baseline, const std::string& text, int size = 64) {
+    draw_text_centred(c, W / 2, baseline, text, title_style(size, rgb(255, 255, 255), rgb(90, 210, 255)));
+}
+
+// ---- Level screens ----
+
+void make_level_screens(const std::string& dist) {
+    const Colour cyan = rgb(60, 200, 255), gold = rgb(255, 200, 60), red = rgb(255, 70, 50);
+    {
+        Canvas c(420, 150);
+        glass_plate(c, 0, 0, 420, 150, gold);
+        draw_text_centred(c, 210, 72, "LEVEL COMPLETED", title_style(36, rgb(255, 250, 210), rgb(255, 190, 50)));
+        draw_text_centred(c, 210, 112, "The sea is clear. Press any key.", body_style(17));
+        save_picture(dist + "/GFX/SCREENS/completed.bmp", c, true);
+    }
+    {
+        Canvas c(420, 150);
+        glass_plate(c, 0, 0, 420, 150, red);
+        draw_text_centred(c, 210, 74, "GAME OVER", title_style(44, rgb(255, 220, 200), rgb(255, 60, 40)));
+        draw_text_centred(c, 210, 114, "The deep has won this time. Press any key.", body_style(16));
+        save_picture(dist + "/GFX/SCREENS/gameover.bmp", c, true);
+    }
+    {
+        Canvas c(300, 110);
+        glass_plate(c, 0, 0, 300, 110, cyan);
+        draw_text_centred(c, 150, 58, "PAUSED", title_style(36));
+        draw_text_centred(c, 150, 88, "Press P to go on", body_style(16));
+        save_picture(dist + "/GFX/SCREENS/pause.bmp", c, true);
+    }
+    // One prepare picture per level: its name, what it teaches, and the field for its code word,
+    // which the game writes at the position given in images.scr.
+    struct Brief {
+        const char* name;
+        const char* line1;
+        const char* line2;
+        const char* art;
+    };
+    const Brief briefs[6] = {
+        {"LEVEL 1: THE SHALLOWS", "Sea snakes rise from the trench.", "Aim with the mouse, fire with the left button.", "snake"},
+        {"LEVEL 2: THE KELP FOREST", "Manta rays join the snakes.", "Shoot the floating buoys they leave for bonuses.", "ray"},
+        {"LEVEL 3: THE REEF", "Shell crabs fire torpedoes along the water.", "Change speed with the arrows to dodge them.", "crab"},
+        {"LEVEL 4: THE STORM", "An enemy bomber crosses the sea.", "Keep moving when you hear its engines.", "bomber"},
+        {"LEVEL 5: THE VENTS", "Krakens and a leviathan: fast and tough.", "Call your own plane with the right button.", "kraken"},
+        {"LEVEL 6: THE ABYSS", "Everything the deep has, all at once.", "Hold the ring. Good luck, captain.", "leviathan"},
+    };
+    for (int i = 0; i < 6; ++i) {
+        Canvas c(480, 240);
+        glass_plate(c, 0, 0, 480, 240, cyan);
+        draw_text_centred(c, 240, 52, briefs[i].name, title_style(27));
+        draw_text_centred(c, 240, 86, briefs[i].line1, body_style(16));
+        draw_text_centred(c, 240, 108, briefs[i].line2, body_style(16));
+        draw_text(c, 40, 158, "CODE", title_style(22, rgb(255, 240, 200), rgb(255, 190, 60)));
+        input_field(c, 130, 128, 250, 44);
+        put_art(c, briefs[i].art, 64, 300, std::string(briefs[i].art) == "leviathan" ? 0.8f : 1.0f, 424, 150);
+        draw_text_centred(c, 240, 214, "Press any key to dive", body_style(15, rgb(150, 210, 230)));
+        char name[64];
+        std::snprintf(name, sizeof name, "/GFX/LEVEL%d/prepare.bmp", i + 1);
+        save_picture(dist + name, c, true);
+    }
+}
+
+// ---- Panel ----
+
+void digit_strip(const std::string& path, int cell_w, int cell_h, int size, const Colour& top, const Colour& bottom) {
+    Canvas c(cell_w * 10, cell_h);
+    TextStyle s;
+    s.face = Face::SANS_BOLD;
+    s.size = size;
+    s.top = top;
+    s.bottom = bottom;
+    s.outline = rgb(0, 10, 20);
+    s.outline_width = 1;
+    for (int d = 0; d < 10; ++d) {
+        std::string text(1, char('0' + d));
+        draw_text_centred(c, d * cell_w + cell_w / 2, cell_h - (cell_h - size * 72 / 100) / 2 - 1, text, s);
+    }
+    save_picture(path, c, true);
+}
+
+void make_panel(const std::string& dist) {
+    const std::string p = dist + "/GFX/PANEL/";
+    {
+        Canvas c(268, 52);
+        glass_plate(c, 0, 0, 268, 52, rgb(60, 200, 255), 10);
+        // Gauge slots.
+        fill_round_rect(c, 8, 3, 16, 46, 3, rgb(0, 4, 8));
+        fill_round_rect(c, 48, 4, 18, 18, 9, rgb(0, 4, 8));
+        TextStyle small = body_style(9, rgb(150, 200, 220));
+        draw_text(c, 47, 44, "FIRE", small);
+        draw_text(c, 176, 19, "PLANES", small);
+        save_picture(p + "background.bmp", c, true);
+    }
+    {
+        Canvas fill(12, 42);
+        fill_gradient(fill, 0, 0, 12, 42, rgb(140, 255, 150), rgb(10, 120, 40));
+        for (int y = 3; y < 42; y += 4) draw_line(fill, 0, y, 12, y, 1, rgb(0, 60, 20));
+        fill_gradient(fill, 0, 0, 3, 42, rgb(255, 255, 255, 0.35f), rgb(255, 255, 255, 0.15f));
+        save_picture(p + "life.bmp", fill, false);
+        Canvas lost(12, 42, rgb(60, 8, 8));
+        draw_line(lost, 1, 4, 11, 38, 2, rgb(255, 60, 40));
+        draw_line(lost, 11, 4, 1, 38, 2, rgb(255, 60, 40));
+        save_picture(p + "life_lost.bmp", lost, false);
+    }
+    {
+        Canvas frame(18, 48);
+        stroke_round_rect(frame, 1, 1, 16, 46, 3, 2, rgb(200, 210, 220));
+        save_picture(p + "heat_frame.bmp", frame, true);
+        Canvas fill(12, 42);
+        fill_gradient(fill, 0, 0, 12, 42, rgb(255, 60, 30), rgb(255, 220, 60));
+        for (int y = 3; y < 42; y += 4) draw_line(fill, 0, y, 12, y, 1, rgb(120, 30, 10));
+        save_picture(p + "heat.bmp", fill, false);
+    }
+    {
+        Canvas lamp(16, 16);
+        fill_circle(lamp, 8, 8, 7.5f, rgb(0, 90, 30));
+        fill_circle(lamp, 8, 8, 6, rgb(40, 255, 90));
+        fill_circle(lamp, 6.5f, 6.5f, 2.4f, rgb(220, 255, 230));
+        save_picture(p + "ready.bmp", lamp, true);
+    }
+    {
+        Canvas icon = render_art("fighter", 16, 270, 16.0f / 48 * 1.3f);
+        save_picture(p + "plane_call.bmp", icon, true);
+    }
+    {
+        Canvas label(60, 16);
+        TextStyle s = title_style(13, rgb(255, 240, 200), rgb(255, 190, 60));
+        s.shadow = rgb(0, 0, 0, 0);
+        draw_text(label, 1, 13, "SCORE", s);
+        save_picture(p + "score_label.bmp", label, true);
+    }
+    digit_strip(p + "digits.bmp", 13, 20, 19, rgb(220, 250, 255), rgb(60, 200, 255));
+    digit_strip(p + "time_digits.bmp", 8, 13, 12, rgb(255, 250, 220), rgb(255, 200, 60));
+    {
+        Canvas one(4, 14);
+        fill_round_rect(one, 0.5f, 0.5f, 3, 13, 1, rgb(255, 90, 70));
+        save_picture(p + "tally_one.bmp", one, true);
+        Canvas ten(14, 14);
+        fill_round_rect(ten, 0.5f, 0.5f, 13, 13, 3, rgb(255, 90, 70));
+        draw_text_centred(ten, 7, 11, "10", body_style(8, rgb(40, 0, 0)));
+        save_picture(p + "tally_ten.bmp", ten, true);
+    }
+    // The weapons' icons for the top-right corner.
+    struct Icon {
+        const char* file;
+        const char* name;
+        const char* note;
+        Colour accent;
+    };
+    const Icon icons[] = {
+        {"shell", "LIGHT GUN", "quick shells", rgb(255, 210, 80)},
+        {"pellet", "SPREAD", "four at once", rgb(80, 255, 150)},
+        {"mortar", "MORTAR", "slow, heavy", rgb(255, 120, 60)},
+        {"runner", "TORPEDO", "", rgb(255, 60, 50)},
+        {"bomb", "BOMB", "", rgb(255, 60, 50)},
+        {"airstrike", "AIR STRIKE", "", rgb(60, 200, 255)},
+    };
+    for (const Icon& icon : icons) {
+        Canvas c(124, 44);
+        glass_plate(c, 0, 0, 124, 44, icon.accent, 8);
+        fill_circle(c, 22, 22, 15, scale(icon.accent, 0.22f));
+        put_art(c, icon.file, 36, 315, 2.4f, 22, 22);
+        draw_text(c, 38, 21, icon.name, title_style(12, rgb(255, 255, 255), icon.accent));
+        if (*icon.note) draw_text(c, 38, 35, icon.note, body_style(9, rgb(170, 210, 225)));
+        save_picture(dist + "/GFX/WEAPONS/" + icon.file + "_icon.bmp", c, true);
+    }
+}
+
+// ---- Menu ----
+
+constexpr int BUTTON_X = 200, BUTTON_Y = 186, BUTTON_W = 240, BUTTON_H = 44, BUTTON_STEP = 56;
+
+void make_menu(const std::string& dist) {
+    const std::string p = dist + "/GFX/MENU/";
+    Canvas base = backdrop(31);
+    put_art(base, "kraken", 150, 200, 2.2f, 94, 336);
+    put_art(base, "submarine", 180, 330, 3.6f, 540, 320);
+    title(base, 112, "KELPWAR", 82);
+    draw_text_centred(base, W / 2, 146, "guns against the deep", body_style(18, rgb(170, 226, 240)));
+    const char* labels[5] = {"NEW GAME", "CODE", "TOP TEN", "HELP", "EXIT"};
+    for (int highlighted = 0; highlighted < 2; ++highlighted) {
+        Canvas c = base;
+        for (int i = 0; i < 5; ++i) {
+            float y = BUTTON_Y + i * BUTTON_STEP;
+            Colour accent = highlighted ? rgb(120, 240, 255) : rgb(40, 120, 160);
+            if (highlighted) fill_round_rect(c, BUTTON_X - 4, y - 4, BUTTON_W + 8, BUTTON_H + 8, 14, rgb(40, 200, 255, 0.35f));
+            fill_round_rect(c, BUTTON_X, y, BUTTON_W, BUTTON_H, 10, accent);
+            fill_sdf(c, BUTTON_X + 2, y + 2, BUTTON_X + BUTTON_W - 2, y + BUTTON_H - 2,
+                     [=](float px, float py) {
+                         float cx = BUTTON_X + BUTTON_W / 2.0f, cy = y + BUTTON_H / 2.0f;
+                         float qx = std::fabs(px - cx) - (BUTTON_W / 2.0f - 10), qy = std::fabs(py - cy) - (BUTTON_H / 2.0f - 10);
+                         return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - 8;
+                     },
+                     [=](float, float py) {
+                         float t = clamp01((py - y) / BUTTON_H);
+                         return highlighted ? mix(rgb(40, 150, 190), rgb(10, 60, 100), t)
+                                            : mix(rgb(14, 40, 60), rgb(4, 14, 26), t);
+                     });
+            TextStyle s = title_style(24, highlighted ? rgb(255, 255, 255) : rgb(200, 230, 240),
+                                      highlighted ? rgb(255, 240, 160) : rgb(90, 170, 200));
+            draw_text_centred(c, W / 2, int(y) + 31, labels[i], s);
+        }
+        draw_text_centred(c, W / 2, 470, "Up and Down to choose, Enter to confirm", body_style(13, rgb(120, 180, 200)));
+        save_picture(p + (highlighted ? "main2.bmp" : "main1.bmp"), c, false, true);
+    }
+
+    {
+        Canvas c = backdrop(32, 0.6f);
+        glass_plate(c, 120, 110, 400, 250, rgb(60, 200, 255));
+        title(c, 178, "LEVEL CODE", 42);
+        draw_text_centred(c, W / 2, 212, "Type the code word of a level", body_style(16));
+        draw_text_centred(c, W / 2, 232, "and press Enter to start there.", body_style(16));
+        input_field(c, 200, 252, 240, 46);
+        draw_text_centred(c, W / 2, 336, "Codes are shown when a level begins.", body_style(13, rgb(150, 200, 220)));
+        save_picture(p + "code.bmp", c, false, true);
+    }
+    {
+        Canvas c = backdrop(33, 0.5f);
+        glass_plate(c, 40, 20, 560, 444, rgb(255, 200, 60));
+        title(c, 78, "TOP TEN", 46);
+        TextStyle head = title_style(15, rgb(255, 240, 200), rgb(255, 190, 60));
+        draw_text(c, 100, 108, "NAME", head);
+        draw_text_centred(c, W / 2, 108, "SCORE", head);
+        draw_text(c, 518, 108, "LEVEL", head);
+        for (int i = 0; i < 10; ++i)
+            if (i % 2 == 0) fill_round_rect(c, 70, 116 + i * 32, 500, 32, 6, rgb(30, 80, 110, 0.35f));
+        save_picture(p + "topten.bmp", c, false, true);
+    }
+    {
+        Canvas c = backdrop(34, 0.5f);
+        glass_plate(c, 30, 16, 580, 448, rgb(60, 200, 255));
+        title(c, 70, "HOW TO PLAY", 42);
+        struct Row {
+            const char* key;
+            const char* text;
+        };
+        const Row rows[] = {
+            {"LEFT / RIGHT", "slow down or speed up: the submarine never stops"},
+            {"LEFT CLICK", "fire the weapon at the pointer, inside the green ring"},
+            {"TAB", "switch to the next weapon"},
+            {"RIGHT CLICK", "call your own bomber over the pointer"},
+            {"MIDDLE CLICK", "the same: plane calls are few, use them well"},
+            {"P", "pause the game"},
+            {"ESCAPE", "leave the level (it counts as lost)"},
+        };
+        int y = 112;
+        for (const Row& r : rows) {
+            fill_round_rect(c, 52, y - 19, 136, 26, 6, rgb(30, 90, 120));
+            draw_text_centred(c, 120, y, r.key, title_style(13, rgb(255, 255, 255), rgb(200, 240, 255)));
+            draw_text(c, 200, y, r.text, body_style(14));
+            y += 36;
+        }
+        draw_text(c, 56, y + 6, "Destroy every monster kind's quota to clear a level. Monsters that", body_style(14, rgb(255, 230, 170)));
+        draw_text(c, 56, y + 26, "escape cost points; shoot the buoys they leave to collect bonuses.", body_style(14, rgb(255, 230, 170)));
+        draw_text(c, 56, y + 46, "Firing heats the cannon: at the top of the gauge nothing fires.", body_style(14, rgb(255, 230, 170)));
+        draw_text_centred(c, W / 2, 452, "Press any key", body_style(14, rgb(150, 210, 230)));
+        save_picture(p + "help.bmp", c, false, true);
+    }
+    {
+        Canvas c = backdrop(35, 0.8f);
+        glass_plate(c, 90, 110, 460, 250, rgb(255, 200, 60));
+        title(c, 180, "NEW HIGH SCORE", 36);
+        draw_text_centred(c, W / 2, 216, "Type your name and press Enter.", body_style(16));
+        input_field(c, 170, 244, 300, 46);
+        draw_text_centred(c, W / 2, 334, "It goes into the top ten.", body_style(13, rgb(150, 200, 220)));
+        save_picture(p + "highscore.bmp", c, false, true);
+    }
+    {
+        Canvas c(360, 130);
+        glass_plate(c, 0, 0, 360, 130, rgb(60, 200, 255));
+        draw_text_centred(c, 180, 50, "LOADING", title_style(30));
+        draw_text_centred(c, 180, 74, "Diving to the next level...", body_style(14));
+        fill_round_rect(c, 26, 84, 308, 24, 6, rgb(0, 4, 8));
+        stroke_round_rect(c, 26, 84, 308, 24, 6, 1.5f, rgb(60, 130, 160));
+        save_picture(p + "loading.bmp", c, true);
+        Canvas bar(300, 16);
+        fill_round_rect(bar, 0, 0, 300, 16, 4, rgb(60, 200, 255));
+        fill_gradient(bar, 2, 2, 296, 5, rgb(220, 250, 255), rgb(100, 220, 255));
+        for (int x = 12; x < 300; x += 12) draw_line(bar, x, 2, x - 5, 14, 2, rgb(30, 150, 210));
+        bar.at(0, 0) = {0, 0, 0, 0};
+        save_picture(p + "load_bar.bmp", bar, true);
+    }
+}
+
+// ---- Intro ----
+
+void make_intro(const std::string& dist) {
+    const std::string p = dist + "/GFX/INTRO/";
+    {
+        Canvas c = backdrop(41, 1.3f);
+        put_art(c, "leviathan", 300, 200, 3.6f, 470, 360);
+        put_art(c, "submarine", 200, 20, 4.0f, 190, 300);
+        title(c, 150, "KELPWAR", 96);
+        draw_text_centred(c, W / 2, 192, "an arcade battle beneath the kelp", body_style(20, rgb(180, 230, 245)));
+        save_picture(p + "title.bmp", c, false, true);
+    }
+    {
+        Canvas c = backdrop(42, 0.7f);
+        glass_plate(c, 50, 50, 540, 380, rgb(60, 200, 255));
+        title(c, 110, "THE MURK HAS WOKEN", 34);
+        const char* lines[] = {
+            "Something stirs in the trench below the kelp.",
+            "Sea snakes, krakens and worse rise to the surface,",
+            "and the fishing towns of the coast have gone quiet.",
+            "",
+            "One gun submarine is left to hold the ring around",
+            "the trench. It cannot stop and it cannot turn back:",
+            "it can only run faster or slower, and shoot.",
+            "",
+            "Clear six waters, captain. The coast is counting on you.",
+        };
+        int y = 160;
+        for (const char* line : lines) {
+            if (*line) draw_text_centred(c, W / 2, y, line, body_style(17));
+            y += 27;
+        }
+        put_art(c, "snake", 90, 330, 1.8f, 110, 400);
+        put_art(c, "crab", 80, 200, 1.8f, 540, 400);
+        save_picture(p + "story.bmp", c, false, true);
+    }
+    {
+        Canvas c = backdrop(43, 0.7f);
+        glass_plate(c, 50, 40, 540, 400, rgb(255, 200, 60));
+        title(c, 100, "AT THE HELM", 36);
+        struct Row {
+            const char* key;
+            const char* text;
+        };
+        const Row rows[] = {
+            {"ARROWS", "faster or slower around the ring"},
+            {"LEFT CLICK", "fire where the pointer is"},
+            {"TAB", "next weapon: gun, spread, mortar"},
+            {"RIGHT CLICK", "call in your bomber"},
+            {"P / ESCAPE", "pause / leave the level"},
+        };
+        int y = 156;
+        for (const Row& r : rows) {
+            fill_round_rect(c, 80, y - 21, 170, 30, 7, rgb(30, 90, 120));
+            draw_text_centred(c, 165, y, r.key, title_style(15));
+            draw_text(c, 266, y, r.text, body_style(17));
+            y += 46;
+        }
+        draw_text_centred(c, W / 2, 404, "Watch the heat gauge. Shoot the buoys.", body_style(17, rgb(255, 230, 170)));
+        save_picture(p + "controls.bmp", c, false, true);
+    }
+}
+
+}  // namespace
+
+void make_scenes(const std::string& dist) {
+    make_seabeds(dist);
+    make_level_screens(dist);
+    make_panel(dist);
+    make_menu(dist);
+    make_intro(dist);
+}
+
+}  // namespace mediagen

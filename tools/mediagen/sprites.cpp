@@ -1,0 +1,754 @@
+// Things seen from above at a slant: the submarine, the monsters, shots and their shadows, the
+// planes, bonuses, particles, splashes, explosions and crosshairs. Turning things are strips of
+// square frames; every shape is painted in the sea plane and squashed by the view's 0.623.
+#include <algorithm>
+
+#include "tools/mediagen/mediagen.h"
+
+namespace mediagen {
+
+namespace {
+
+constexpr float SLANT = 0.623f;   // a vertical distance on screen is 0.623 of the same on the sea
+constexpr float LIFT = 0.78f;     // screen pixels per pixel of height above the water
+constexpr float DEG = 0.01745329f;
+const Colour CLEAR = {0, 0, 0, 0};
+const Colour OUTLINE = rgb(6, 12, 20);
+
+// Where a screen point lies in a sprite's own frame: u forward along its heading, v to its right.
+struct View {
+    float c, s, scale;
+    View(float heading_degrees, float scale_ = 1.0f)
+        : c(std::cos(heading_degrees * DEG)), s(std::sin(heading_degrees * DEG)), scale(scale_) {}
+    void local(float px, float py, float lift, float& u, float& v) const {
+        float wx = px / scale, wy = (py / scale + lift * LIFT) / SLANT;
+        u = wx * c + wy * s;
+        v = -wx * s + wy * c;
+    }
+    // The light comes from the upper left of the screen and from above.
+    void light(float& lu, float& lv, float& lz) const {
+        const float lx = -0.55f, ly = -0.45f, l_up = 0.70f;
+        lu = lx * c + ly * s;
+        lv = -lx * s + ly * c;
+        lz = l_up;
+    }
+};
+
+// Lambert light with a touch of highlight on a local normal (nu, nv, nz).
+Colour shade(const View& view, const Colour& base, float nu, float nv, float nz, float shine = 0.35f) {
+    float len = std::sqrt(nu * nu + nv * nv + nz * nz);
+    if (len <= 0) return base;
+    nu /= len, nv /= len, nz /= len;
+    float lu, lv, lz;
+    view.light(lu, lv, lz);
+    float d = std::max(0.0f, nu * lu + nv * lv + nz * lz);
+    float spec = std::pow(std::max(0.0f, 2 * d * nz - lz), 12.0f) * shine;
+    Colour out = scale(base, 0.38f + 0.85f * d);
+    out.r = clamp01(out.r + spec);
+    out.g = clamp01(out.g + spec);
+    out.b = clamp01(out.b + spec);
+    return out;
+}
+
+// A dark rim around every shape so it reads on any water; only inside the frame at (x0, y0).
+void outline_frame(Canvas& c, int x0, int y0, int w, int h, const Colour& colour = OUTLINE) {
+    std::vector<char> solid(size_t(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) solid[size_t(y) * w + x] = c.at(x0 + x, y0 + y).a >= 0.5f;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (solid[size_t(y) * w + x]) continue;
+            bool edge = (x > 0 && solid[size_t(y) * w + x - 1]) || (x + 1 < w && solid[size_t(y) * w + x + 1]) ||
+                        (y > 0 && solid[size_t(y - 1) * w + x]) || (y + 1 < h && solid[size_t(y + 1) * w + x]);
+            if (edge) c.at(x0 + x, y0 + y) = colour;
+        }
+    // Keep the frame's border clear so neighbouring frames never touch.
+    for (int x = 0; x < w; ++x) c.at(x0 + x, y0) = c.at(x0 + x, y0 + h - 1) = CLEAR;
+    for (int y = 0; y < h; ++y) c.at(x0, y0 + y) = c.at(x0 + w - 1, y0 + y) = CLEAR;
+}
+
+using Shader = std::function<Colour(const View&, float, float)>;
+
+// A strip of square frames; frame k faces heading_of(k).
+Canvas turning_strip(int size, int frames, const std::function<float(int)>& heading_of, const Shader& shader,
+                     bool outline = true, float scale_factor = 1.0f) {
+    Canvas strip(size * frames, size);
+    for (int k = 0; k < frames; ++k) {
+        View view(heading_of(k), scale_factor);
+        paint_shader(strip, k * size, 0, size, size, 3,
+                     [&](float px, float py) { return shader(view, px, py); });
+        if (outline) outline_frame(strip, k * size, 0, size, size);
+    }
+    return strip;
+}
+
+// Frame k of an n-frame strip covers headings from k * 360 / n: draw the middle of that range.
+std::function<float(int)> middle_of_step(int frames) {
+    return [frames](int k) { return (k + 0.5f) * 360.0f / frames; };
+}
+std::function<float(int)> start_of_step(int frames) {
+    return [frames](int k) { return k * 360.0f / frames; };
+}
+
+// Silhouette only: every covered point in one flat colour (shadows on the water).
+Shader flat(const Shader& shape, const Colour& colour) {
+    return [shape, colour](const View& view, float px, float py) {
+        Colour c = shape(view, px, py);
+        if (c.a <= 0) return CLEAR;
+        Colour out = colour;
+        out.a = c.a;
+        return out;
+    };
+}
+
+// ---- The submarine ----
+
+float hull_half_width(float u) {
+    const float a = 20.0f, b = 6.6f;
+    if (std::fabs(u) >= a) return -1;
+    float w = b * std::sqrt(1 - (u / a) * (u / a));
+    if (u > 0) w *= 1 - 0.35f * (u / a) * (u / a);
+    return w;
+}
+
+Colour submarine(const View& view, float px, float py) {
+    float u, v;
+    // Cannon barrel and turret, on the foredeck, 4 pixels up.
+    view.local(px, py, 4.5f, u, v);
+    if (u > 9 && u < 19 && std::fabs(v) < 0.9f) return shade(view, rgb(70, 76, 86), 0, v, 1);
+    float tr = std::hypot(u - 8.5f, v);
+    if (tr < 3.2f) return shade(view, rgb(110, 122, 138), (u - 8.5f) / 3.2f, v / 3.2f, 1.2f);
+    // Conning tower: its top, then its walls.
+    view.local(px, py, 7.0f, u, v);
+    if (std::fabs(u + 2) < 4.6f - std::fabs(v) * 0.3f && std::fabs(v) < 2.5f) {
+        Colour top = shade(view, rgb(120, 134, 150), 0, 0, 1);
+        if (std::fabs(u + 4.5f) < 1.0f && std::fabs(v) < 1.0f) top = rgb(20, 26, 34);  // hatch
+        return top;
+    }
+    for (float z = 5.5f; z > 0.5f; z -= 1.5f) {
+        view.local(px, py, z, u, v);
+        if (std::fabs(u + 2) < 4.6f - std::fabs(v) * 0.3f && std::fabs(v) < 2.5f)
+            return shade(view, rgb(86, 98, 112), (u + 2) / 4.6f, v / 2.5f, 0.2f);
+    }
+    // Rudder and hydroplanes at the stern.
+    view.local(px, py, 1.0f, u, v);
+    if (u < -15 && u > -22 && std::fabs(v) < 4.5f - (u + 22) * 0.5f && std::fabs(v) < 4.2f &&
+        (std::fabs(v) < 0.8f || u < -18))
+        return shade(view, rgb(60, 68, 80), 0, v, 1);
+    // The hull, lit as a long rounded body.
+    view.local(px, py, 1.2f, u, v);
+    float w = hull_half_width(u);
+    if (w > 0 && std::fabs(v) < w) {
+        float nv = v / w;
+        float nz = std::sqrt(std::max(0.0f, 1 - nv * nv));
+        Colour base = rgb(84, 102, 122);
+        if (std::fabs(v) < 1.2f && u > -14 && u < 14) base = rgb(120, 136, 152);  // deck
+        if (std::fabs(std::fmod(u + 40, 6.0f) - 3) < 0.4f && std::fabs(v) < 1.2f) base = rgb(52, 62, 74);
+        if (u > 15.5f) base = mix(base, rgb(150, 40, 36), 0.55f);  // painted bow
+        return shade(view, base, u / 20.0f * 0.6f, nv, nz, 0.45f);
+    }
+    return CLEAR;
+}
+
+// ---- Monsters ----
+
+Colour sea_snake(const View& view, float px, float py) {
+    float u, v;
+    view.local(px, py, 1.5f, u, v);
+    // Head with eyes.
+    float hu = (u - 16.5f) / 5.8f, hv = (v - 4.0f * std::sin(16.5f * 0.33f + 0.6f) * 0.25f) / 4.3f;
+    float head = hu * hu + hv * hv;
+    if (head < 1) {
+        float ev = std::fabs(hv * 4.3f);
+        if (std::fabs(u - 19) < 1.3f && std::fabs(ev - 2.3f) < 1.1f) return rgb(255, 60, 30);
+        return shade(view, rgb(70, 150, 70), hu, hv, std::sqrt(1 - head), 0.5f);
+    }
+    if (u < -22 || u > 13) return CLEAR;
+    float taper = smoothstep(-22, 6, u);
+    float centre = 4.5f * std::sin(u * 0.33f + 0.6f) * (0.25f + 0.75f * (1 - taper * 0.6f)) * 0.9f;
+    float w = 1.0f + 3.4f * taper;
+    float d = (v - centre) / w;
+    if (std::fabs(d) >= 1) return CLEAR;
+    Colour base = rgb(46, 120, 58);
+    if (std::sin(u * 1.25f) > 0.55f) base = rgb(24, 70, 34);    // dark bands
+    if (std::fabs(d) < 0.25f) base = mix(base, rgb(220, 210, 90), 0.7f);  // yellow spine
+    return shade(view, base, 0, d, std::sqrt(1 - d * d), 0.5f);
+}
+
+Colour kraken(const View& view, float px, float py) {
+    float u, v;
+    // Mantle first (it rides highest), then the head and the trailing arms.
+    view.local(px, py, 3.0f, u, v);
+    float mu = (u - 8) / 14.5f, mv = v / 10.5f;
+    float m = mu * mu + mv * mv;
+    if (m < 1) {
+        float mottled = fbm(u * 0.35f, v * 0.35f, 3, 77);
+        Colour base = mix(rgb(120, 30, 80), rgb(190, 70, 120), mottled);
+        if (mu > 0.55f) base = mix(base, rgb(90, 20, 60), 0.5f);
+        return shade(view, base, mu, mv, std::sqrt(1 - m), 0.55f);
+    }
+    view.local(px, py, 1.5f, u, v);
+    float hu = (u + 5) / 6.5f, hv = v / 9.0f;
+    float hd = hu * hu + hv * hv;
+    if (hd < 1) {
+        float ev = std::fabs(v);
+        if (std::fabs(u + 4) < 1.6f && std::fabs(ev - 6.3f) < 1.7f)
+            return std::fabs(ev - 6.3f) < 0.4f ? rgb(10, 10, 10) : rgb(250, 220, 60);
+        return shade(view, rgb(150, 44, 96), hu, hv, std::sqrt(1 - hd), 0.4f);
+    }
+    view.local(px, py, 0.5f, u, v);
+    if (u < -31 || u > -6) return CLEAR;
+    float t = (-6 - u) / 25.0f;  // 0 at the head, 1 at the tips
+    for (int i = 0; i < 8; ++i) {
+        float spread = (i - 3.5f) * 2.3f;
+        float centre = spread * (1 + t * 0.9f) + 2.2f * std::sin(u * 0.33f + i * 1.7f) * t;
+        float w = 2.4f * (1 - t) + 0.5f;
+        float d = (v - centre) / w;
+        if (std::fabs(d) < 1) {
+            Colour base = rgb(160, 50, 100);
+            if (std::sin(u * 1.6f + i) > 0.7f && std::fabs(d) < 0.4f) base = rgb(240, 170, 200);  // suckers
+            return shade(view, base, 0, d, std::sqrt(1 - d * d));
+        }
+    }
+    return CLEAR;
+}
+
+Colour manta(const View& view, float px, float py) {
+    float u, v;
+    view.local(px, py, 1.0f, u, v);
+    // Tail.
+    if (u < -9 && u > -27 && std::fabs(v) < 0.8f) return rgb(30, 36, 60);
+    float t = std::fabs(v) / 26.0f;
+    if (t < 1) {
+        float front = 11.0f * (1 - std::pow(t, 2.2f)) - 9 * t * t * t;
+        float back = -8.0f * std::pow(1 - t, 0.6f) - 9 * t * t;
+        if (u < front && u > back) {
+            float mid = (front + back) / 2, half = (front - back) / 2;
+            float du = half > 0 ? (u - mid) / half : 0;
+            float h = (1 - t * t) * (1 - du * du * 0.5f);
+            float spots = value_noise(u * 0.5f + 3, std::fabs(v) * 0.5f, 311);
+            Colour base = mix(rgb(34, 46, 84), rgb(54, 70, 112), h);
+            if (spots > 0.86f) base = rgb(120, 140, 176);
+            if (t > 0.86f) base = rgb(24, 30, 56);
+            if (std::fabs(u - 9) < 1.2f && std::fabs(std::fabs(v) - 4.5f) < 1.0f) base = rgb(240, 240, 200);
+            float nv = (v > 0 ? 1 : -1) * t * 0.9f;
+            return shade(view, base, -du * 0.3f, nv, 0.5f + h, 0.5f);
+        }
+    }
+    // Horn fins in front of the mouth.
+    if (u > 10 && u < 16 && std::fabs(std::fabs(v) - 3.5f) < 1.4f - (u - 10) * 0.15f)
+        return shade(view, rgb(40, 54, 96), 0.5f, 0, 1);
+    return CLEAR;
+}
+
+Colour shell_crab(const View& view, float px, float py) {
+    float u, v;
+    // Carapace, a ridged dome.
+    view.local(px, py, 3.5f, u, v);
+    float cu = (u + 1) / 9.5f, cv = v / 11.5f;
+    float cd = cu * cu + cv * cv;
+    if (cd < 1) {
+        Colour base = rgb(196, 78, 40);
+        float ridge = std::sin(std::atan2(cv, cu) * 7);
+        if (ridge > 0.8f) base = rgb(232, 170, 100);
+        if (cd < 0.18f) base = rgb(150, 46, 24);
+        return shade(view, base, cu, cv, std::sqrt(1 - cd) * 1.2f, 0.6f);
+    }
+    view.local(px, py, 1.0f, u, v);
+    // Claws held forward.
+    for (int side = -1; side <= 1; side += 2) {
+        float ku = (u - 13) / 4.6f, kv = (v - side * 7.5f) / 3.4f;
+        if (ku * ku + kv * kv < 1) {
+            if (u > 14.5f && std::fabs(v - side * 7.5f) < 0.7f) return rgb(60, 20, 10);  // the pincer gap
+            return shade(view, rgb(214, 90, 46), ku, kv, 1, 0.6f);
+        }
+        // Arm from the body to the claw.
+        float au = u - 6, av = v - side * (5 + au * 0.35f);
+        if (au > 0 && au < 6 && std::fabs(av) < 1.6f) return shade(view, rgb(170, 64, 34), 0, av, 1);
+        // Three legs to each side.
+        for (int i = 0; i < 3; ++i) {
+            float lu0 = 2 - i * 4.2f;
+            float lv = side * v - 9;
+            if (lv > 0 && lv < 7) {
+                float lu = u - (lu0 - lv * 0.55f);
+                if (std::fabs(lu) < 1.1f) return shade(view, rgb(150, 56, 30), lu, 0.3f, 1);
+            }
+        }
+        // Eye stalks.
+        if (std::hypot(u - 8.5f, v - side * 2.6f) < 1.3f) return rgb(12, 12, 12);
+    }
+    return CLEAR;
+}
+
+Colour leviathan(const View& view, float px, float py) {
+    float u, v;
+    // Dorsal spines ride above the back.
+    view.local(px, py, 9.0f, u, v);
+    for (int i = 0; i < 5; ++i) {
+        float su = -22 + i * 9.0f;
+        float du = u - su;
+        if (du > -3 && du < 1.5f && std::fabs(v) < (1.5f - du) * 0.55f)
+            return shade(view, rgb(210, 200, 170), du, v, 1);
+    }
+    view.local(px, py, 3.0f, u, v);
+    // Tail flukes.
+    if (u < -30 && u > -41) {
+        float span = (u + 30) * -0.9f;
+        if (std::fabs(v) < span && std::fabs(v) > (u + 41) * 0.3f)
+            return shade(view, rgb(18, 52, 62), 0, v / 10, 1);
+    }
+    float a = 33.0f;
+    float x = (u + 1) / a;
+    if (std::fabs(x) < 1) {
+        float w = 12.5f * std::sqrt(1 - x * x) * (u > 10 ? 1 - (u - 10) * 0.012f : 1);
+        if (std::fabs(v) < w) {
+            float nv = v / w;
+            float glow = value_noise(u * 0.45f, v * 0.6f, 911);
+            Colour base = mix(rgb(14, 40, 50), rgb(30, 76, 84), 1 - std::fabs(nv));
+            if (glow > 0.82f && std::fabs(nv) > 0.35f) base = rgb(90, 240, 230);  // lights along the flanks
+            if (std::fabs(std::fabs(v) - 6.5f) < 1.6f && std::fabs(u - 24) < 1.8f) base = rgb(255, 180, 40);
+            if (u > 27 && std::fabs(v) < 7 && std::fabs(v) > 1.5f && std::fabs(u - 29.5f) < 0.6f)
+                base = rgb(8, 14, 18);  // jaw line
+            return shade(view, base, x * 0.5f, nv, std::sqrt(std::max(0.0f, 1 - nv * nv)), 0.5f);
+        }
+    }
+    return CLEAR;
+}
+
+// ---- Shots ----
+
+Colour light_shell(const View& view, float px, float py) {
+    float u, v;
+    view.local(px, py, 0, u, v);
+    float x = u / 4.6f, y = v / 2.2f;
+    float d = x * x + y * y;
+    if (d >= 1) return CLEAR;
+    Colour base = u > 2.2f ? rgb(255, 230, 150) : rgb(200, 150, 60);
+    return shade(view, base, x * 0.3f, y, std::sqrt(1 - d), 0.8f);
+}
+
+Colour pellet(const View& view, float px, float py) {
+    float u, v;
+    view.local(px, py, 0, u, v);
+    float x = u / 3.6f, y = v / 2.1f;
+    float d = x * x + y * y;
+    if (d >= 1) return CLEAR;
+    Colour base = u > 1.4f ? rgb(160, 255, 200) : rgb(40, 170, 90);
+    return shade(view, base, x * 0.3f, y, std::sqrt(1 - d), 0.8f);
+}
+
+Colour mortar(const View& view, float px, float py) {
+    float u, v;
+    view.local(px, py, 0, u, v);
+    float d = (u * u + v * v) / (6.2f * 6.2f);
+    if (d < 1) {
+        Colour base = rgb(70, 74, 82);
+        if (std::fabs(u - 1) < 0.8f) base = rgb(220, 180, 60);  // brass band
+        return shade(view, base, u / 6.2f, v / 6.2f, std::sqrt(1 - d), 0.9f);
+    }
+    if (u < -4 && u > -8.5f && (std::fabs(v) < 0.8f || std::fabs(v) > 4.5f - (-4 - u)) && std::fabs(v) < 4.2f)
+        return rgb(50, 54, 60);  // fins
+    return CLEAR;
+}
+
+Colour torpedo(const View& view, float px, float py) {
+    float u, v;
+    view.local(px, py, 0.5f, u, v);
+    if (u < -6.5f && u > -8.5f && std::fabs(v) < 2.6f) return rgb(140, 140, 150);  // propeller
+    if (std::fabs(u) < 6.8f && std::fabs(v) < 1.9f) {
+        float nv = v / 1.9f;
+        Colour base = u > 4.2f ? rgb(230, 50, 40) : rgb(50, 60, 70);
+        return shade(view, base, 0, nv, std::sqrt(1 - nv * nv), 0.7f);
+    }
+    return CLEAR;
+}
+
+Colour runner_wake(const View& view, float px, float py) {
+    float u, v;
+    view.local(px, py, 0, u, v);
+    // Two trails of foam spreading behind the runner.
+    if (u < 2 && u > -8) {
+        float spread = 1.6f + (-u) * 0.35f;
+        if (std::fabs(std::fabs(v) - spread) < 0.9f) return rgb(200, 235, 240);
+        if (std::fabs(v) < spread && u < -1) return rgb(70, 140, 160);
+    }
+    return CLEAR;
+}
+
+Colour bomb(const View& view, float px, float py, const Colour& body, const Colour& stripe) {
+    float u, v;
+    view.local(px, py, 0, u, v);
+    float x = (u - 0.5f) / 5.6f, y = v / 2.8f;
+    float d = x * x + y * y;
+    if (d < 1) {
+        Colour base = std::fabs(u - 2.5f) < 0.7f ? stripe : body;
+        return shade(view, base, x * 0.4f, y, std::sqrt(1 - d), 0.7f);
+    }
+    if (u < -4 && u > -7.5f && std::fabs(v) < 3.6f) return scale(body, 0.8f);  // tail fins
+    return CLEAR;
+}
+
+// ---- Planes ----
+
+Colour plane_shape(const View& view, float px, float py, float size, const Colour& body, const Colour& mark,
+                   bool twin) {
+    float u, v;
+    view.local(px, py, 0, u, v);
+    float k = size / 64.0f;
+    u /= k;
+    v /= k;
+    // Propeller discs.
+    if (twin) {
+        for (int side = -1; side <= 1; side += 2)
+            if (std::fabs(u - 13.5f) < 1.0f && std::fabs(v - side * 12) < 5.0f) return rgb(190, 196, 204);
+    } else if (std::fabs(u - 25) < 1.0f && std::fabs(v) < 6.0f) {
+        return rgb(190, 196, 204);
+    }
+    // Fuselage.
+    float len = twin ? 24.0f : 24.0f;
+    if (std::fabs(u) < len && std::fabs(v) < 4.2f * std::sqrt(std::max(0.0f, 1 - std::pow(u / len, 4.0f)))) {
+        float nv = v / 4.2f;
+        Colour base = body;
+        if (u > len - 9 && u < len - 4 && std::fabs(v) < 2.2f) base = rgb(120, 200, 240);  // cockpit glass
+        return shade(view, base, 0, nv, std::sqrt(std::max(0.0f, 1 - nv * nv)), 0.6f);
+    }
+    // Engine nacelles of the bomber.
+    if (twin)
+        for (int side = -1; side <= 1; side += 2) {
+            float nv = (v - side * 12) / 3.0f;
+            if (u > -4 && u < 13 && std::fabs(nv) < 1)
+                return shade(view, scale(body, 0.85f), 0, nv, std::sqrt(1 - nv * nv), 0.6f);
+        }
+    // Wings: swept for the fighter, straight for the bomber.
+    float span = twin ? 31.0f : 27.0f;
+    float av = std::fabs(v);
+    if (av < span) {
+        float sweep = twin ? 0.08f : 0.35f;
+        float front = (twin ? 7.0f : 6.0f) - av * sweep;
+        float back = (twin ? -5.0f : -4.0f) - av * sweep * 0.8f + av * (twin ? 0.05f : 0.1f);
+        if (u < front && u > back) {
+            Colour base = av > span - 5 ? mark : body;
+            if (!twin && av > 12 && av < 17 && u < front - 1.5f && u > back + 1.5f) base = mark;
+            return shade(view, base, 0, 0, 1, 0.4f);
+        }
+    }
+    // Tailplane and fin.
+    float tail_span = twin ? 11.0f : 9.0f;
+    if (u < -len + 7 && u > -len + 1 && av < tail_span - (-len + 7 - u) * 0.4f) return shade(view, body, 0, 0, 1);
+    return CLEAR;
+}
+
+// ---- Effects ----
+
+// Splash: water leaps up from the point (at the bottom, half a frame width above the edge) and
+// falls back while a ring spreads.
+Canvas splash_strip(int fw, int h, int frames, int droplets, uint32_t seed, const Colour& water, bool fire) {
+    Canvas strip(fw * frames, h);
+    struct Drop { float vx, vy, r; };
+    Random rnd(seed);
+    std::vector<Drop> drops;
+    for (int i = 0; i < droplets; ++i)
+        drops.push_back({rnd.range(-1, 1) * fw * 0.05f, rnd.range(0.6f, 1.0f) * h * 0.17f, rnd.range(0.8f, 1.9f)});
+    for (int f = 0; f < frames; ++f) {
+        float t = float(f) / (frames - 1);
+        float cx = f * fw + fw / 2.0f, cy = h - fw / 2.0f;
+        // Ripple ring on the water.
+        float rx = fw * (0.16f + 0.32f * t), ry = rx * SLANT;
+        Colour ring = mix(rgb(230, 250, 255), rgb(90, 160, 180), t);
+        fill_sdf(strip, cx - rx - 2, cy - ry - 2, cx + rx + 2, cy + ry + 2,
+                 [=](float x, float y) {
+                     float nx = (x - cx) / rx, ny = (y - cy) / ry;
+                     return std::fabs(std::sqrt(nx * nx + ny * ny) - 1) * ry - 0.9f;
+                 },
+                 [=](float, float) { return ring; });
+        if (fire && f < frames / 2) {
+            float r = fw * 0.3f * (1 - t * 1.6f) + 2;
+            fill_circle(strip, cx, cy - 2, r, rgb(255, 200, 60));
+            fill_circle(strip, cx, cy - 2, r * 0.55f, rgb(255, 250, 220));
+        }
+        // The column rises in the first half and sinks in the second.
+        float column = std::sin(std::min(1.0f, t * 1.4f) * 3.14159f) * (h - fw * 0.7f);
+        float cw = fw * 0.13f * (1 + t);
+        if (column > 2)
+            fill_sdf(strip, cx - cw - 1, cy - column - 1, cx + cw + 1, cy + 1,
+                     [=](float x, float y) {
+                         float k = clamp01((cy - y) / column);
+                         float half = cw * (1 - 0.6f * k);
+                         float side = std::fabs(x - cx) - half;
+                         return std::max(side, std::max(y - cy, (cy - column) - y));
+                     },
+                     [=](float, float y) {
+                         return mix(water, rgb(245, 252, 255), clamp01((cy - y) / column));
+                     });
+        // Droplets on their arcs.
+        float time = t * 8.0f;
+        for (const Drop& d : drops) {
+            float x = cx + d.vx * time * 2.2f, y = cy - (d.vy * time - 0.5f * h * 0.045f * time * time);
+            if (y > cy) continue;
+            fill_circle(strip, x, y, d.r * (1 - t * 0.4f), rgb(220, 245, 255));
+        }
+    }
+    for (int f = 0; f < frames; ++f) outline_frame(strip, f * fw, 0, fw, h, rgb(20, 60, 80));
+    return strip;
+}
+
+// Particles of the pool are drawn opaque, top-left placed: small squares whose frames run from the
+// strip's end (newest) to its start (oldest).
+Canvas particle_strip(int size, int frames, const Colour& young, const Colour& old) {
+    Canvas strip(size * frames, size);
+    for (int f = 0; f < frames; ++f) {
+        Colour c = mix(old, young, float(f) / (frames - 1));
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                bool corner = (x == 0 || x == size - 1) && (y == 0 || y == size - 1);
+                strip.at(f * size + x, y) = corner ? mix(c, old, 0.6f) : c;
+            }
+    }
+    return strip;
+}
+
+struct Spark {
+    float x, y, vx, vy, r;
+    Colour colour;
+};
+
+// Explosion: a burst of fire or gore, debris flying outward along the sea, and smoke to finish.
+Canvas explosion_strip(int size, int frames, uint32_t seed, const Colour& core, const Colour& flame,
+                       const Colour& debris, float power) {
+    Canvas strip(size * frames, size);
+    Random rnd(seed);
+    std::vector<Spark> sparks;
+    for (int i = 0; i < int(40 * power); ++i) {
+        float a = rnd.range(0, 6.2832f), sp = rnd.range(0.3f, 1.0f) * size * 0.035f;
+        sparks.push_back({0, 0, std::cos(a) * sp, std::sin(a) * sp * SLANT, rnd.range(0.8f, 2.2f),
+                          rnd.unit() < 0.5f ? debris : flame});
+    }
+    std::vector<Spark> puffs;
+    for (int i = 0; i < 9; ++i) {
+        float a = rnd.range(0, 6.2832f), d = rnd.range(0.0f, 0.22f) * size;
+        puffs.push_back({std::cos(a) * d, std::sin(a) * d * SLANT - size * 0.05f, 0, 0, rnd.range(0.06f, 0.11f) * size,
+                         {}});
+    }
+    for (int f = 0; f < frames; ++f) {
+        float t = float(f) / (frames - 1);
+        float cx = f * size + size / 2.0f, cy = size / 2.0f;
+        Canvas frame(size, size);
+        // Shock ring on the water.
+        float rx = size * (0.12f + 0.36f * t), ry = rx * SLANT;
+        if (t < 0.85f)
+            fill_sdf(frame, size / 2.0f - rx - 2, cy - ry - 2, size / 2.0f + rx + 2, cy + ry + 2,
+                     [=](float x, float y) {
+                         float nx = (x - size / 2.0f) / rx, ny = (y - cy) / ry;
+                         return std::fabs(std::sqrt(nx * nx + ny * ny) - 1) * ry - 1.0f;
+                     },
+                     [=](float, float) { return mix(rgb(230, 250, 255), rgb(120, 170, 190), t); });
+        // Smoke puffs darken and grow as the fire dies.
+        for (const Spark& p : puffs) {
+            float r = p.r * (0.6f + 1.1f * t) * (t < 0.2f ? t / 0.2f : 1) * (1 - smoothstep(0.8f, 1.0f, t) * 0.7f);
+            if (r < 1) continue;
+            Colour smoke = mix(mix(flame, rgb(80, 84, 96), smoothstep(0.1f, 0.5f, t)), rgb(150, 164, 176), smoothstep(0.5f, 1.0f, t));
+            fill_circle(frame, size / 2.0f + p.x * (1 + t), cy + p.y * (1 + t) - t * size * 0.08f, r, smoke);
+        }
+        // The fireball.
+        float fire = size * 0.28f * std::sin(std::min(1.0f, t * 2.2f) * 3.14159f) * power;
+        if (fire > 1) {
+            fill_circle(frame, size / 2.0f, cy, fire, flame);
+            fill_circle(frame, size / 2.0f, cy - fire * 0.1f, fire * 0.62f, core);
+            fill_circle(frame, size / 2.0f, cy - fire * 0.15f, fire * 0.3f, rgb(255, 255, 235));
+        }
+        // Debris.
+        float time = t * frames;
+        for (const Spark& s : sparks) {
+            float x = size / 2.0f + s.vx * time * 1.3f, y = cy + s.vy * time * 1.3f - (time * 0.9f - 0.05f * time * time);
+            if (t > 0.9f) continue;
+            fill_circle(frame, x, y, s.r * (1 - t * 0.5f), s.colour);
+        }
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) strip.blend(f * size + x, y, frame.at(x, y));
+        (void)cx;
+        outline_frame(strip, f * size, 0, size, size, rgb(30, 14, 10));
+    }
+    return strip;
+}
+
+// Swirl of a rising monster: frame 0 is the moment before it breaks the surface (strongest), the
+// last frame the first faint rings far below.
+Canvas swirl_strip(int size, int frames) {
+    Canvas strip(size * frames, size);
+    for (int f = 0; f < frames; ++f) {
+        float strength = 1 - float(f) / frames;
+        float radius = size * 0.47f * (0.55f + 0.45f * strength);
+        paint_shader(strip, f * size, 0, size, size, 2, [=](float px, float py) -> Colour {
+            float x = px, y = py / SLANT;
+            float r = std::hypot(x, y);
+            if (r > radius) return CLEAR;
+            float a = std::atan2(y, x);
+            float arms = std::sin(3 * a + r * 0.32f - f * 0.9f);
+            float edge = r / radius;
+            if (r < radius * 0.32f * strength && strength > 0.4f) return rgb(6, 18, 28);  // the shape below
+            if (arms > 0.55f - 0.25f * strength && edge < 0.95f)
+                return mix(rgb(210, 245, 250), rgb(60, 130, 150), edge * (1.2f - strength));
+            if (arms < -0.6f && edge < 0.8f && strength > 0.3f) return rgb(10, 40, 60);
+            return CLEAR;
+        });
+    }
+    return strip;
+}
+
+Canvas crosshair(bool in_range) {
+    Canvas c(32, 32);
+    Colour ink = in_range ? rgb(60, 255, 110) : rgb(255, 70, 50);
+    Colour dark = rgb(0, 20, 10);
+    for (int pass = 0; pass < 2; ++pass) {
+        Colour col = pass == 0 ? dark : ink;
+        float th = pass == 0 ? 3.4f : 1.6f;
+        if (in_range) {
+            stroke_circle(c, 16, 16, 10, th, col);
+            draw_line(c, 16, 1.5f, 16, 8, th, col);
+            draw_line(c, 16, 24, 16, 30.5f, th, col);
+            draw_line(c, 1.5f, 16, 8, 16, th, col);
+            draw_line(c, 24, 16, 30.5f, 16, th, col);
+            fill_circle(c, 16, 16, pass == 0 ? 2.4f : 1.3f, col);
+        } else {
+            stroke_circle(c, 16, 16, 10, th, col);
+            draw_line(c, 10, 10, 22, 22, th, col);
+            draw_line(c, 22, 10, 10, 22, th, col);
+        }
+    }
+    // Cut out the gaps of the ring of the in-range mark.
+    return c;
+}
+
+// ---- Bonuses: floating buoys with a sign ----
+
+Canvas bonus_picture(int kind) {
+    const Colour rims[4] = {rgb(60, 220, 255), rgb(255, 200, 40), rgb(40, 255, 90), rgb(255, 70, 60)};
+    Canvas c(24, 24);
+    fill_ellipse(c, 12, 14.5f, 11, 7.5f, rgb(10, 30, 40));          // the float's shadow in the water
+    fill_circle(c, 12, 12, 10.5f, rims[kind]);
+    fill_circle(c, 12, 12, 8.2f, rgb(245, 245, 240));
+    fill_circle(c, 11, 10.5f, 3.5f, rgb(255, 255, 255, 0.6f));
+    Colour ink = scale(rims[kind], 0.75f);
+    if (kind == 0) {  // range: target rings
+        stroke_circle(c, 12, 12, 5.4f, 1.4f, ink);
+        fill_circle(c, 12, 12, 2, ink);
+    } else if (kind == 1) {  // rapid fire: chevrons
+        for (int i = 0; i < 2; ++i) {
+            draw_line(c, 8 + i * 4, 8, 11 + i * 4, 12, 1.8f, ink);
+            draw_line(c, 11 + i * 4, 12, 8 + i * 4, 16, 1.8f, ink);
+        }
+    } else if (kind == 2) {  // more shots: three balls
+        fill_circle(c, 8.5f, 14, 2, ink);
+        fill_circle(c, 12, 9, 2, ink);
+        fill_circle(c, 15.5f, 14, 2, ink);
+    } else {  // repair: a cross
+        fill_round_rect(c, 10, 6, 4, 12, 1, ink);
+        fill_round_rect(c, 6, 10, 12, 4, 1, ink);
+    }
+    outline_frame(c, 0, 0, 24, 24);
+    return c;
+}
+
+void save(const std::string& dist, const std::string& name, const Canvas& c) {
+    save_picture(dist + "/" + name, c, true);
+}
+
+}  // namespace
+
+Canvas render_art(const std::string& kind, int size, float heading, float zoom) {
+    Shader s = submarine;
+    if (kind == "snake") s = sea_snake;
+    else if (kind == "kraken") s = kraken;
+    else if (kind == "ray") s = manta;
+    else if (kind == "crab") s = shell_crab;
+    else if (kind == "leviathan") s = leviathan;
+    else if (kind == "shell") s = light_shell;
+    else if (kind == "pellet") s = pellet;
+    else if (kind == "mortar") s = mortar;
+    else if (kind == "runner") s = torpedo;
+    else if (kind == "bomb")
+        s = [](const View& v, float x, float y) { return bomb(v, x, y, rgb(60, 64, 58), rgb(220, 40, 30)); };
+    else if (kind == "airstrike")
+        s = [](const View& v, float x, float y) { return bomb(v, x, y, rgb(90, 110, 130), rgb(255, 210, 40)); };
+    else if (kind == "bomber")
+        s = [](const View& v, float x, float y) { return plane_shape(v, x, y, 64, rgb(96, 90, 78), rgb(200, 40, 36), true); };
+    else if (kind == "fighter")
+        s = [](const View& v, float x, float y) { return plane_shape(v, x, y, 48, rgb(150, 170, 190), rgb(40, 200, 255), false); };
+    return turning_strip(size, 1, [heading](int) { return heading; }, s, true, zoom);
+}
+
+void make_sprites(const std::string& dist) {
+    // The submarine: 36 frames, frame k while its place on the track is between 10k and 10k + 10
+    // degrees; it runs at right angles to that, towards higher angles.
+    save(dist, "GFX/VESSEL/submarine.bmp",
+         turning_strip(48, 36, [](int k) { return k * 10.0f + 5 + 90; }, submarine));
+
+    struct MonsterArt {
+        const char* name;
+        int size;
+        Shader shader;
+        float icon_zoom;
+    };
+    const MonsterArt monsters[] = {
+        {"snake", 48, sea_snake, 1.0f},   {"kraken", 64, kraken, 1.15f}, {"ray", 56, manta, 1.0f},
+        {"crab", 40, shell_crab, 1.05f},   {"leviathan", 80, leviathan, 1.2f},
+    };
+    for (const MonsterArt& m : monsters) {
+        save(dist, std::string("GFX/MONSTERS/") + m.name + ".bmp", turning_strip(m.size, 16, start_of_step(16), m.shader));
+        // The tally icon: the creature small, heading up and to the right.
+        float zoom = 20.0f / m.size * m.icon_zoom * 1.2f;
+        save(dist, std::string("GFX/MONSTERS/") + m.name + "_icon.bmp",
+             turning_strip(20, 1, [](int) { return 300.0f; }, m.shader, true, zoom));
+    }
+
+    // Shots and their shadows: 16 frames, frame k for directions from 22.5k degrees.
+    const Colour shadow = rgb(6, 20, 32);
+    auto shot = [&](const char* name, int size, const Shader& s) {
+        save(dist, std::string("GFX/WEAPONS/") + name + ".bmp", turning_strip(size, 16, middle_of_step(16), s));
+        save(dist, std::string("GFX/WEAPONS/") + name + "_shadow.bmp",
+             turning_strip(size, 16, middle_of_step(16), flat(s, shadow), false));
+    };
+    shot("shell", 12, light_shell);
+    shot("pellet", 10, pellet);
+    shot("mortar", 18, mortar);
+    shot("bomb", 16, [](const View& v, float x, float y) { return bomb(v, x, y, rgb(60, 64, 58), rgb(220, 40, 30)); });
+    shot("airstrike", 16,
+         [](const View& v, float x, float y) { return bomb(v, x, y, rgb(90, 110, 130), rgb(255, 210, 40)); });
+    save(dist, "GFX/WEAPONS/runner.bmp", turning_strip(16, 16, middle_of_step(16), torpedo));
+    save(dist, "GFX/WEAPONS/runner_wake.bmp", turning_strip(16, 16, middle_of_step(16), runner_wake, false));
+
+    // Planes: 8 directions, frame k flying at 45k degrees, each with its shadow on the sea.
+    auto bomber = [](const View& v, float x, float y) {
+        return plane_shape(v, x, y, 64, rgb(96, 90, 78), rgb(200, 40, 36), true);
+    };
+    auto fighter = [](const View& v, float x, float y) {
+        return plane_shape(v, x, y, 48, rgb(150, 170, 190), rgb(40, 200, 255), false);
+    };
+    save(dist, "GFX/PLANES/bomber.bmp", turning_strip(64, 8, start_of_step(8), bomber));
+    save(dist, "GFX/PLANES/bomber_shadow.bmp", turning_strip(64, 8, start_of_step(8), flat(bomber, shadow), false));
+    save(dist, "GFX/PLANES/fighter.bmp", turning_strip(48, 8, start_of_step(8), fighter));
+    save(dist, "GFX/PLANES/fighter_shadow.bmp", turning_strip(48, 8, start_of_step(8), flat(fighter, shadow), false));
+
+    const char* bonus_names[4] = {"range", "rapid", "multi", "repair"};
+    for (int k = 0; k < 4; ++k) save(dist, std::string("GFX/BONUS/") + bonus_names[k] + ".bmp", bonus_picture(k));
+
+    // Particle colours (drawn opaque): wake foam, spray, sparks.
+    save_picture(dist + "/GFX/EFFECTS/foam.bmp", particle_strip(3, 6, rgb(235, 252, 255), rgb(60, 130, 150)), false);
+    save_picture(dist + "/GFX/EFFECTS/spray.bmp", particle_strip(3, 6, rgb(170, 230, 255), rgb(30, 90, 130)), false);
+    save_picture(dist + "/GFX/EFFECTS/sparks.bmp", particle_strip(3, 6, rgb(255, 240, 160), rgb(160, 40, 10)), false);
+
+    save(dist, "GFX/EFFECTS/splash_small.bmp", splash_strip(24, 34, 8, 10, 11, rgb(120, 200, 220), false));
+    save(dist, "GFX/EFFECTS/splash_big.bmp", splash_strip(40, 58, 8, 18, 12, rgb(110, 190, 215), false));
+    save(dist, "GFX/EFFECTS/splash_fire.bmp", splash_strip(40, 50, 8, 14, 13, rgb(140, 200, 210), true));
+
+    save(dist, "GFX/EFFECTS/monster_death.bmp",
+         explosion_strip(64, 12, 21, rgb(255, 200, 220), rgb(190, 40, 90), rgb(120, 20, 60), 1.0f));
+    save(dist, "GFX/EFFECTS/rising.bmp", swirl_strip(64, 12));
+    save(dist, "GFX/EFFECTS/vessel_death.bmp",
+         explosion_strip(96, 20, 22, rgb(255, 230, 120), rgb(240, 110, 20), rgb(80, 84, 90), 1.2f));
+
+    save(dist, "GFX/EFFECTS/aim_in.bmp", crosshair(true));
+    save(dist, "GFX/EFFECTS/aim_out.bmp", crosshair(false));
+}
+
+}  // namespace mediagen
