@@ -101,7 +101,7 @@ void load_bonuses(const char* path) {
                     if (index < INT32_MAX) ++index;
                     break;
                 case Action::END:
-                    bonus_kind_count = index + 1 < MAX_BONUS_KINDS ? index + 1 : MAX_BONUS_KINDS;
+                    bonus_kind_count = index < MAX_BONUS_KINDS ? index + 1 : MAX_BONUS_KINDS;
                     break;
                 case Action::BITMAP:
                     script.read_name(name);

@@ -12,6 +12,7 @@
 #include "game/script/script.h"
 #include "game/submarine/submarine.h"
 #include "game/weapons/weapons.h"
+#include "support/play_state.h"
 #include "support/support.h"
 
 namespace {
@@ -19,8 +20,9 @@ namespace {
 class LiveMonsters : public testing::Test {
 protected:
     void SetUp() override {
+        SDL_Surface* surface = screen;  // the dummy display's
         test::reset_globals();
-        screen = display.surface();
+        screen = surface;
         for (Monster& m : monsters) m = Monster{};
         for (LiveMonster& m : live_monsters) m = LiveMonster{};
         for (Bonus& b : bonus_kinds) b = Bonus{};
@@ -281,9 +283,18 @@ TEST_P(FiringWindow, VesselAboutToCrossTheLine) {
     type().vystrel_prodleva = 20;
     frame_count = 10;
     sub.angle = c.angle;
+    settings.max_heat = 100;
     LiveMonster& m = surfaced(4, 320, 240, c.heading);
     monster_fire(m, sub);
     EXPECT_EQ(monster_fire_ready, c.fires ? 30 : 0);
+    // The shot leaves along the heading, tagged with the monster's slot.
+    EXPECT_EQ(projectiles[0].active, c.fires ? 1 : 0);
+    if (c.fires) {
+        EXPECT_EQ(projectiles[0].owner, 4);
+        EXPECT_EQ(projectiles[0].angle, c.heading);
+        EXPECT_EQ(projectiles[0].start_x, 320);
+        EXPECT_EQ(projectiles[0].arc_a, 300);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FiringWindow,
@@ -311,6 +322,18 @@ TEST_F(LiveMonsters, OneWaitSharedByAllMonsters) {
     frame_count = 30;
     monster_fire(b, sub);
     EXPECT_EQ(monster_fire_ready, 50);
+}
+
+TEST_F(LiveMonsters, RefusedLaunchStillStartsTheWait) {
+    type().zbran = 0;
+    type().alfa = 30;
+    type().vystrel_prodleva = 20;
+    sub.angle = 80;
+    settings.max_heat = 100;
+    heat = 100;  // the player's cannon at its ceiling stops every launcher
+    monster_fire(surfaced(0, 100, 100, 90), sub);
+    EXPECT_EQ(projectiles[0].active, 0);
+    EXPECT_EQ(monster_fire_ready, 20);
 }
 
 TEST_F(LiveMonsters, WeaponOutsideTheTableNeverFires) {
@@ -422,6 +445,34 @@ TEST_F(LiveMonsters, DeathExplosionRunsItsFramesThenCounts) {
     EXPECT_EQ(m.active, 0);
     EXPECT_EQ(m.dying_frame, -1);
     EXPECT_EQ(type().killed, 1);
+}
+
+TEST_F(LiveMonsters, RingOfParticlesWhenTheExplosionEnds) {
+    settings.effect1 = 1;
+    LiveMonster& m = surfaced(0, 100, 100);
+    m.health = 0;
+    monster_dying_step(m);
+    int active = 0;
+    for (const Particle& p : particles) active += p.active;
+    EXPECT_EQ(active, 0);
+    monster_dying_step(m);  // the default explosion has one frame: over on the second step
+    for (const Particle& p : particles) active += p.active;
+    EXPECT_EQ(active, 2 * 180);
+}
+
+// Four direction frames of different colours: heading 90 shows frame 1, centred on the monster.
+TEST_F(LiveMonsters, DrawnWithTheFrameOfItsHeading) {
+    const uint32_t colours[] = {test::rgb565(255, 0, 0), test::rgb565(0, 255, 0), test::rgb565(0, 0, 255),
+                                test::rgb565(255, 255, 0)};
+    type().bitmap = test::make_strip(8, 8, {colours[0], colours[1], colours[2], colours[3]});
+    type().pocet_snimku = 4;
+    test::clear(screen);
+    surfaced(0, 100, 50, 90);
+    update_monsters(sub, screen);
+    EXPECT_EQ(test::pixel_at(screen, 96, 46), colours[1]);
+    EXPECT_EQ(test::pixel_at(screen, 103, 53), colours[1]);
+    EXPECT_EQ(test::pixel_at(screen, 104, 54), 0u);
+    EXPECT_EQ(test::pixel_at(screen, 95, 45), 0u);
 }
 
 // A death explosion without frames: a ram frees the slot at once and counts it once.

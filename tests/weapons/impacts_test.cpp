@@ -14,8 +14,9 @@ namespace {
 class Impacts : public testing::Test {
 protected:
     void SetUp() override {
+        SDL_Surface* surface = screen;  // the dummy display's
         test::reset_globals();
-        screen = display.surface();
+        screen = surface;
         for (Projectile& p : projectiles) p = Projectile{};
         for (Weapon& w : weapons) w = Weapon{};
         for (Monster& m : monsters) m = Monster{};
