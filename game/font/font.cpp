@@ -22,7 +22,7 @@ static_assert(FONT_CZECH_CODE - FONT_FIRST_CODE + FONT_CZECH_LETTERS == FONT_GLY
 static_assert(FONT_CZECH_CODE + FONT_CZECH_LETTERS - 1 <= 255, "glyph codes fit in a byte");
 
 const char* const REPORT_FAULT =
-    " Please report this fault to the Kelpwar maintainers at kelpwar@murkel-software.invalid.\n";
+    " Please report this fault to the Kelpwar maintainers (see README.md).\n";
 
 constexpr int SPACE = 32;
 constexpr int BACKSPACE = 8;

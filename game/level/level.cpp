@@ -87,7 +87,7 @@ int play_level() {
             show_pause();
             keys = platform().key_state();
         }
-        // The "s" key would toggle the tally of monsters still to come; the panel always shows it.
+        // The panel always shows the tally of monsters still to come; no key turns it off.
         show_remaining = 1;
 
         if (!plane_active(ENEMY_PLANE_SLOT) && enemy_plane_interval > 0 && next_enemy_frame <= frame_count) {

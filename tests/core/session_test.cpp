@@ -8,6 +8,7 @@
 
 #include "font/font_fixture.h"
 #include "game/core/core.h"
+#include "game/level/level.h"
 #include "game/menu/menu.h"
 #include "game/script/script.h"
 #include "launch_words.h"
@@ -33,6 +34,7 @@ protected:
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         test::reset_globals();
+        reset_frame_pacing();
         menu = Menu{};
         test::write_file("SCRIPT/misc.scr", "laser 3\n");
         test::write_file("SCRIPT/levels.scr", "L1 PRVNI 100\nL2 DRUHY 200\n");
@@ -69,9 +71,14 @@ TEST_F(Session, LeavingTheMenuAtOnceSavesTheSortedTableAndStatistics) {
     EXPECT_EQ(menu.selected, BUTTON_EXIT);
 }
 
-// The frames of one level. The level loop is still a stand-in that loses at once and reads no
-// input, so the level needs none.
-std::vector<InputFrame> level_frames() { return {}; }
+// The frames of one level of the fixture, which has no scripts: a key for the prepare screen,
+// one frame of play (no vessel, so the level is lost; the first frame ever is not held back, so
+// it reads the same recorded frame), and a key for the game-over screen.
+std::vector<InputFrame> level_frames() {
+    return {InputFrame{{test::key_down(SDLK_SPACE)}, {}}, InputFrame{{test::key_down(SDLK_SPACE)}, {}}};
+}
+const char* const ONE_FRAME_LEVEL_FPS =
+    "KELPWAR v0.2 -= Murkel software =-\n--------------------------\nfps : 1000.000000\n\nTIME : 1\nFRAMES : 1\n";
 
 TEST_F(Session, NewGameLevelGameOverHighScoreMenuExit) {
     SDL_Surface* probe = load_bitmap("DATA/font.bmp", 0);
@@ -100,7 +107,7 @@ TEST_F(Session, NewGameLevelGameOverHighScoreMenuExit) {
     EXPECT_FALSE(input.ran_out());
     EXPECT_EQ(input.frame(), frames.size() - 1) << "every recorded frame was used";
     EXPECT_EQ(test::read_file("SCRIPT/topten.scr"), std::string(SORTED_TOP_TEN) + "Kelp%20Jr 0 1\n");
-    EXPECT_EQ(test::read_file("fps.txt"), NO_LEVEL_PLAYED_FPS);
+    EXPECT_EQ(test::read_file("fps.txt"), ONE_FRAME_LEVEL_FPS);
     EXPECT_EQ(laser_energy, 3);
     EXPECT_NE(output.out().find("SKRIPT : SCRIPT/menu.scr : Nahrana bitmapa DATA/font.bmp\n"), std::string::npos);
     EXPECT_FALSE(std::ifstream("SCRIPT/topten.scr.tmp").good());

@@ -185,7 +185,7 @@ TEST_F(FontTest, GetPixelOutsideWritesSfontErrorsAndReadsNothing) {
     EXPECT_EQ(GetPixel(screen, 640, 0), FONT_NO_PIXEL);
     EXPECT_EQ(GetPixel(screen, 0, 480), FONT_NO_PIXEL);
     output.stop();
-    std::string report = " Please report this fault to the Kelpwar maintainers at kelpwar@murkel-software.invalid.\n";
+    std::string report = " Please report this fault to the Kelpwar maintainers (see README.md).\n";
     EXPECT_EQ(output.out(), "SFONT ERROR: x too small in GetPixel." + report + "SFONT ERROR: x too big in GetPixel." +
                                 report + "SFONT ERROR: y out of range in GetPixel." + report);
 }

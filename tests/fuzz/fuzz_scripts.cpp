@@ -12,12 +12,12 @@
 #include "game/bonuses/bonuses.h"
 #include "game/core/core.h"
 #include "game/effects/effects.h"
-#include "game/font/font.h"
-#include "game/intro/intro.h"
-#include "game/menu/menu.h"
 #include "game/monsters/monsters.h"
 #include "game/panel/panel.h"
 #include "game/planes/planes.h"
+#include "game/font/font.h"
+#include "game/intro/intro.h"
+#include "game/menu/menu.h"
 #include "game/script/script.h"
 #include "game/submarine/submarine.h"
 #include "game/weapons/weapons.h"
@@ -44,81 +44,6 @@ void read_every_way(const char* path) {
             case 5: script.read_pattern("pocet_snimku %d\n", {&x}); break;
         }
     }
-}
-
-// The image set is loaded, walked and drawn for a few frames onto a 16-bit surface, then freed.
-void load_draw_and_free_images(const char* path) {
-    load_image_set(path);
-    static SDL_Surface* target = SDL_CreateRGBSurface(SDL_SWSURFACE, 64, 48, 16, 0xf800, 0x07e0, 0x001f, 0);
-    for (frame_count = 0; frame_count < 12; ++frame_count) {
-        draw_seabed(target);
-        for (int index = -1; index <= MAX_EXPLOSIONS; ++index) draw_explosion(20, 20, index, frame_count % 3, target);
-    }
-    free_image_set();
-}
-
-void load_and_free_menu(const char* path) {
-    load_menu(menu, path);
-    free_menu(menu);
-}
-
-// Whatever the file holds, the table it gives is saved and read back as the same ten entries.
-void top_ten_round_trip(const char* path) {
-    load_top_ten(path);
-    sort_top_ten();
-    TopTen first = top_ten_table;
-    save_top_ten("SCRIPT/copy.scr");
-    load_top_ten("SCRIPT/copy.scr");
-    for (int i = 0; i < TOP_TEN_SIZE; ++i) {
-        const TopTenEntry& a = first.entries[i];
-        const TopTenEntry& b = top_ten_table.entries[i];
-        if (std::strcmp(a.name, b.name) != 0 || a.score != b.score || a.level != b.level) std::abort();
-    }
-}
-
-// The bytes become a font bitmap (size, depth, marker row, pixels), which is scanned and used to
-// draw and measure every byte value.
-void scan_font_bytes(const char* path) {
-    FILE* file = std::fopen(path, "rb");
-    if (!file) return;
-    std::string bytes;
-    for (int c; (c = std::fgetc(file)) != EOF;) bytes += char(c);
-    std::fclose(file);
-    if (bytes.size() < 4) return;
-    static SDL_Surface* target = SDL_CreateRGBSurface(SDL_SWSURFACE, 64, 48, 16, 0xF800, 0x07E0, 0x001F, 0);
-    const uint8_t* d = reinterpret_cast<const uint8_t*>(bytes.data());
-    int width = 1 + (d[0] | d[1] << 8) % 700;
-    int height = 1 + d[2] % 8;
-    const int depths[] = {8, 16, 24, 32};
-    int depth = depths[d[3] % 4];
-    uint32_t r = depth == 16 ? 0xF800 : 0xFF0000, g = depth == 16 ? 0x07E0 : 0xFF00, b = depth == 16 ? 0x1F : 0xFF;
-    if (depth == 8) r = g = b = 0;
-    SDL_Surface* font = SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, depth, r, g, b, 0);
-    if (!target || !font) std::abort();
-    if (depth == 8) {
-        SDL_Color colours[2] = {{0, 0, 0, 0}, {255, 0, 255, 0}};
-        SDL_SetColors(font, colours, 0, 2);
-    }
-    const uint32_t marker = SDL_MapRGB(font->format, 255, 0, 255);
-    const size_t pixel_bytes = font->format->BytesPerPixel;
-    size_t next = 4;
-    auto byte = [&] { return d[next++ % bytes.size()]; };
-    for (int y = 0; y < height; ++y) {
-        uint8_t* row = static_cast<uint8_t*>(font->pixels) + size_t(y) * font->pitch;
-        for (int x = 0; x < width; ++x) {
-            uint32_t value = byte();
-            if (y == 0) value = (value & 1) ? marker : value >> 1;
-            std::memcpy(row + x * pixel_bytes, &value, std::min(pixel_bytes, sizeof value));
-        }
-    }
-    SetCurrentFont(font);
-    std::string every_byte;
-    for (int c = 1; c < 256; ++c) every_byte += char(c);
-    WriteText(target, int(int8_t(byte())), int(int8_t(byte())), every_byte.c_str());
-    WriteCentred(target, 10, every_byte.c_str());
-    if (MeasureText(every_byte.c_str()) < 0) std::abort();
-    SDL_FreeSurface(font);
-    current_font = BitmapFont{};
 }
 
 // The monster types as read, then a few dozen frames of spawning, rising, swimming and dying:
@@ -194,6 +119,81 @@ void play_vessel(const char* path) {
     free_weapons();
 }
 
+void load_and_free_menu(const char* path) {
+    load_menu(menu, path);
+    free_menu(menu);
+}
+
+// Whatever the file holds, the table it gives is saved and read back as the same ten entries.
+void top_ten_round_trip(const char* path) {
+    load_top_ten(path);
+    sort_top_ten();
+    TopTen first = top_ten_table;
+    save_top_ten("SCRIPT/copy.scr");
+    load_top_ten("SCRIPT/copy.scr");
+    for (int i = 0; i < TOP_TEN_SIZE; ++i) {
+        const TopTenEntry& a = first.entries[i];
+        const TopTenEntry& b = top_ten_table.entries[i];
+        if (std::strcmp(a.name, b.name) != 0 || a.score != b.score || a.level != b.level) std::abort();
+    }
+}
+
+// The bytes become a font bitmap (size, depth, marker row, pixels), which is scanned and used to
+// draw and measure every byte value.
+void scan_font_bytes(const char* path) {
+    FILE* file = std::fopen(path, "rb");
+    if (!file) return;
+    std::string bytes;
+    for (int c; (c = std::fgetc(file)) != EOF;) bytes += char(c);
+    std::fclose(file);
+    if (bytes.size() < 4) return;
+    static SDL_Surface* target = SDL_CreateRGBSurface(SDL_SWSURFACE, 64, 48, 16, 0xF800, 0x07E0, 0x001F, 0);
+    const uint8_t* d = reinterpret_cast<const uint8_t*>(bytes.data());
+    int width = 1 + (d[0] | d[1] << 8) % 700;
+    int height = 1 + d[2] % 8;
+    const int depths[] = {8, 16, 24, 32};
+    int depth = depths[d[3] % 4];
+    uint32_t r = depth == 16 ? 0xF800 : 0xFF0000, g = depth == 16 ? 0x07E0 : 0xFF00, b = depth == 16 ? 0x1F : 0xFF;
+    if (depth == 8) r = g = b = 0;
+    SDL_Surface* font = SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, depth, r, g, b, 0);
+    if (!target || !font) std::abort();
+    if (depth == 8) {
+        SDL_Color colours[2] = {{0, 0, 0, 0}, {255, 0, 255, 0}};
+        SDL_SetColors(font, colours, 0, 2);
+    }
+    const uint32_t marker = SDL_MapRGB(font->format, 255, 0, 255);
+    const size_t pixel_bytes = font->format->BytesPerPixel;
+    size_t next = 4;
+    auto byte = [&] { return d[next++ % bytes.size()]; };
+    for (int y = 0; y < height; ++y) {
+        uint8_t* row = static_cast<uint8_t*>(font->pixels) + size_t(y) * font->pitch;
+        for (int x = 0; x < width; ++x) {
+            uint32_t value = byte();
+            if (y == 0) value = (value & 1) ? marker : value >> 1;
+            std::memcpy(row + x * pixel_bytes, &value, std::min(pixel_bytes, sizeof value));
+        }
+    }
+    SetCurrentFont(font);
+    std::string every_byte;
+    for (int c = 1; c < 256; ++c) every_byte += char(c);
+    WriteText(target, int(int8_t(byte())), int(int8_t(byte())), every_byte.c_str());
+    WriteCentred(target, 10, every_byte.c_str());
+    if (MeasureText(every_byte.c_str()) < 0) std::abort();
+    SDL_FreeSurface(font);
+    current_font = BitmapFont{};
+}
+
+// The image set is loaded, walked and drawn for a few frames onto a 16-bit surface, then freed.
+void load_draw_and_free_images(const char* path) {
+    load_image_set(path);
+    static SDL_Surface* target = SDL_CreateRGBSurface(SDL_SWSURFACE, 64, 48, 16, 0xf800, 0x07e0, 0x001f, 0);
+    for (frame_count = 0; frame_count < 12; ++frame_count) {
+        draw_seabed(target);
+        for (int index = -1; index <= MAX_EXPLOSIONS; ++index) draw_explosion(20, 20, index, frame_count % 3, target);
+    }
+    free_image_set();
+}
+
 const Loader LOADERS[] = {
     {"SCRIPT/any.scr", read_every_way},
     {"SCRIPT/misc.scr", load_settings},
@@ -202,13 +202,13 @@ const Loader LOADERS[] = {
     {"SCRIPT/menu.scr", load_and_free_menu},
     {"SCRIPT/topten.scr", top_ten_round_trip},
     {"SCRIPT/font.bin", scan_font_bytes},
-    {"SCRIPT/L/panel.scr", load_panel},
-    {"SCRIPT/L/plane.scr", load_planes},
-    {"SCRIPT/in.scr", load_in_script},
     {"SCRIPT/L/potvory.scr", play_monsters},
     {"SCRIPT/L/bonusy.scr", play_bonuses},
     {"SCRIPT/L/weapons.scr", play_weapons},
     {"SCRIPT/L/delo.scr", play_vessel},
+    {"SCRIPT/L/panel.scr", load_panel},
+    {"SCRIPT/L/plane.scr", load_planes},
+    {"SCRIPT/in.scr", load_in_script},
 };
 
 // A 2x2 8-bit picture the scripts can name ("p.bmp"), so that loading real pictures is covered.

@@ -50,6 +50,8 @@ protected:
         monsters[0].hloubka_max = 1;
     }
     test::DummyScreen display;
+    test::TempFolder folder;
+    test::MenuFont font;
 };
 
 InputFrame frame(std::vector<SDL_Event> events = {}, std::vector<SDLKey> held = {}, int x = 0, int y = 0) {
@@ -61,9 +63,16 @@ InputFrame frame(std::vector<SDL_Event> events = {}, std::vector<SDLKey> held = 
     return f;
 }
 
+// A level's recording: the prepare screen takes a key press first, then the frames follow.
+std::vector<InputFrame> level_input(std::vector<InputFrame> frames) {
+    if (frames.empty()) frames.emplace_back();
+    frames[0].events.insert(frames[0].events.begin(), test::key_down(SDLK_SPACE));
+    return frames;
+}
+
 TEST_F(LevelLoop, LevelWithoutMonsterTypesIsWonAfterItsFirstFrame) {
     ready_vessel();
-    test::ScriptedPlatform input({frame(), frame(), frame()});
+    test::ScriptedPlatform input(level_input({frame(), frame(), frame()}));
     EXPECT_EQ(play_level(), LEVEL_WON);
     EXPECT_EQ(frame_count, 1);
     EXPECT_EQ(level_start_ticks, 1000u);
@@ -71,7 +80,7 @@ TEST_F(LevelLoop, LevelWithoutMonsterTypesIsWonAfterItsFirstFrame) {
 }
 
 TEST_F(LevelLoop, LevelWithoutVesselIsLostAfterItsFirstFrame) {
-    test::ScriptedPlatform input({frame()});
+    test::ScriptedPlatform input(level_input({frame()}));
     EXPECT_EQ(play_level(), LEVEL_LOST);
     EXPECT_EQ(frame_count, 1);
 }
@@ -79,7 +88,7 @@ TEST_F(LevelLoop, LevelWithoutVesselIsLostAfterItsFirstFrame) {
 TEST_F(LevelLoop, EscapeLeavesAtTheEndOfTheFrameInWhichItIsHeld) {
     ready_vessel();
     pending_monster();
-    test::ScriptedPlatform input({frame(), frame(), frame(), frame({}, {SDLK_ESCAPE})});
+    test::ScriptedPlatform input(level_input({frame(), frame(), frame(), frame({}, {SDLK_ESCAPE})}));
     EXPECT_EQ(play_level(), LEVEL_LOST);
     // The first frame runs on the first recorded frame without a wait; each later one moves on.
     EXPECT_EQ(frame_count, 5);
@@ -87,20 +96,20 @@ TEST_F(LevelLoop, EscapeLeavesAtTheEndOfTheFrameInWhichItIsHeld) {
 
 TEST_F(LevelLoop, ClearedLevelIsWonEvenWhenEscapeIsHeld) {
     ready_vessel();
-    test::ScriptedPlatform input({frame({}, {SDLK_ESCAPE})});
+    test::ScriptedPlatform input(level_input({frame({}, {SDLK_ESCAPE})}));
     EXPECT_EQ(play_level(), LEVEL_WON);
 }
 
 TEST_F(LevelLoop, DestroyedVesselLosesEvenWhenTheLevelIsCleared) {
     ready_vessel();
     vessel.lives = 0;  // explodes with an undefined explosion: gone on the second frame
-    test::ScriptedPlatform input({frame(), frame(), frame()});
+    test::ScriptedPlatform input(level_input({frame(), frame(), frame()}));
     EXPECT_EQ(play_level(), LEVEL_WON);  // cleared before the explosion ended
     ready_vessel();
     vessel.lives = 0;
     vessel.alive = 1;
     pending_monster();
-    test::ScriptedPlatform again({frame(), frame(), frame()});
+    test::ScriptedPlatform again(level_input({frame(), frame(), frame()}));
     EXPECT_EQ(play_level(), LEVEL_LOST);
     EXPECT_EQ(frame_count, 2);
 }
@@ -119,7 +128,7 @@ TEST_P(EventRule, HeldButtonFiresUntilAnotherEvent) {
     pending_monster();
     std::vector<InputFrame> frames = GetParam().frames;
     frames.push_back(frame({}, {SDLK_ESCAPE}));
-    test::ScriptedPlatform input(frames);
+    test::ScriptedPlatform input(level_input(frames));
     const int before = launched_projectile_count();
     EXPECT_EQ(play_level(), LEVEL_LOST);
     EXPECT_EQ(launched_projectile_count() - before, GetParam().launched);
@@ -141,12 +150,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(LevelLoop, MotionMovesTheMouseAndItStaysForTheNextLevel) {
     ready_vessel();
-    test::ScriptedPlatform input({frame({test::motion(77, 88)}, {}, 77, 88)});
+    test::ScriptedPlatform input(level_input({frame({test::motion(77, 88)}, {}, 77, 88)}));
     play_level();
     EXPECT_EQ(mouse_x, 77);
     EXPECT_EQ(mouse_y, 88);
     ready_vessel();
-    test::ScriptedPlatform next({frame({}, {}, 5, 5)});
+    test::ScriptedPlatform next(level_input({frame({}, {}, 5, 5)}));
     play_level();
     EXPECT_EQ(mouse_x, 77);
 }

@@ -116,6 +116,7 @@ protected:
     }
     test::DummyScreen display;
     test::TempFolder folder;
+    test::MenuFont font;
 };
 
 std::string summary(int outcome, int launched) {

@@ -87,6 +87,7 @@ void write_level() {
 TEST(MonsterReplay, TwoMonsterTypesABonusAndSurfaceRunners) {
     test::TempFolder folder;
     test::DummyScreen display;
+    test::MenuFont font;  // the level screens write with it
     test::reset_play_state();
     settings.max_heat = 1000;
     settings.bonus_lifetime = 1000;
@@ -117,7 +118,9 @@ TEST(MonsterReplay, TwoMonsterTypesABonusAndSurfaceRunners) {
     int result = play_level();
     quiet.stop();
 
-    ASSERT_FALSE(input.ran_out()) << "the level was not over when the recording ended";
+    // Every frame of play waits once; the level-completed screen then waits for a key through the
+    // rest of the recording.
+    ASSERT_LT(input.summaries.size() + 1, frames.size()) << "the level was not over when the recording ended";
     EXPECT_EQ(result, LEVEL_WON);
     const std::vector<FrameSummary>& s = input.summaries;
     ASSERT_GT(s.size(), 100u);

@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "font/font_fixture.h"
 #include "game/bonuses/bonuses.h"
 #include "game/effects/effects.h"
+#include "game/menu/menu.h"
 #include "game/script/script.h"
 #include "game/submarine/submarine.h"
 #include "game/weapons/weapons.h"
@@ -65,5 +67,19 @@ inline uint32_t pixel_at(SDL_Surface* s, int x, int y) {
 }
 
 inline void clear(SDL_Surface* s) { SDL_FillRect(s, nullptr, 0); }
+
+// The level screens write with the menu's font, and a game without one ends: a fixture font in
+// the working folder, set as the menu's for the object's lifetime.
+class MenuFont {
+public:
+    MenuFont() {
+        font_fixture::write_complete_font("menu_font.bmp");
+        menu.font = load_bitmap("menu_font.bmp", 0);
+    }
+    ~MenuFont() {
+        free_bitmap(menu.font);
+        menu.font = nullptr;
+    }
+};
 
 }  // namespace test

@@ -61,8 +61,14 @@ Canvas seabed_frame(const Mood& m, int frame, const std::vector<float>& floor_he
                 float lit = rock[i] - (x > 0 && y > 0 ? rock[i - W - 1] : r);
                 Colour stone = scale(m.rock, 0.85f + std::max(-0.4f, std::min(0.6f, lit * 9)));
                 col = mix(col, stone, std::min(1.0f, r * 7) * 0.95f);
-                if (m.accent_amount > 0 && m.seed == 303 && value_noise(x * 0.2f, y * 0.3f, 7) > 0.8f)
-                    col = mix(col, m.accent, 0.6f);  // coral
+                if (m.seed == 303) {  // coral heads on the rocks, lit from the upper left
+                    float coral = value_noise(x * 0.07f, y * 0.11f, 7);
+                    if (coral > 0.68f) {
+                        float edge = coral - value_noise((x - 2) * 0.07f, (y - 2) * 0.11f, 7);
+                        col = mix(col, scale(m.accent, 0.75f + std::max(-0.3f, std::min(0.5f, edge * 12))),
+                                  std::min(1.0f, (coral - 0.68f) * 12));
+                    }
+                }
                 if (m.seed == 505 && std::fabs(value_noise(x * 0.05f, y * 0.08f, 9) - 0.5f) < 0.025f)
                     col = mix(col, m.accent, 0.85f);  // glowing cracks
             }
@@ -85,7 +91,7 @@ Canvas seabed_frame(const Mood& m, int frame, const std::vector<float>& floor_he
             float haze = float(H - y) / H;
             col = mix(col, m.deep, haze * 0.35f);
             // Glints on the surface and, in dark water, living lights.
-            float g = value_noise(x * 0.35f + phase * 1.7f, y * 0.6f, m.seed + 13);
+            float g = value_noise(x * 0.5f + phase * 1.7f, y * 0.8f, m.seed + 13);
             if (g > 0.985f) col = mix(col, m.light, (g - 0.985f) * 25);
             if (m.seed == 606) {  // a few soft living lights drifting in the dark
                 float glow = value_noise(x * 0.09f, y * 0.12f + phase * 0.15f, 99);

@@ -141,8 +141,8 @@ Colour submarine(const View& view, float px, float py) {
     if (w > 0 && std::fabs(v) < w) {
         float nv = v / w;
         float nz = std::sqrt(std::max(0.0f, 1 - nv * nv));
-        Colour base = rgb(64, 80, 98);
-        if (std::fabs(v) < 1.2f && u > -14 && u < 14) base = rgb(92, 108, 124);  // deck
+        Colour base = rgb(84, 102, 122);
+        if (std::fabs(v) < 1.2f && u > -14 && u < 14) base = rgb(120, 136, 152);  // deck
         if (std::fabs(std::fmod(u + 40, 6.0f) - 3) < 0.4f && std::fabs(v) < 1.2f) base = rgb(52, 62, 74);
         if (u > 15.5f) base = mix(base, rgb(150, 40, 36), 0.55f);  // painted bow
         return shade(view, base, u / 20.0f * 0.6f, nv, nz, 0.45f);

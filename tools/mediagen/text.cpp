@@ -215,8 +215,8 @@ void write_font(const std::string& path, const FontSpec& spec) {
                     ink_left = std::min(ink_left, x);
                     ink_right = std::max(ink_right, x);
                 }
-        int left = std::min(m.origin_x - style.outline_width, ink_left - ow);
-        int right = std::max(m.origin_x + advance + style.outline_width, ink_right + 1 + ow);
+        int left = std::min(m.origin_x, ink_left - ow);
+        int right = std::max(m.origin_x + advance, ink_right + 1 + ow);
         cell.width = right - left;
         cell.ink_offset = m.origin_x - left;
         if (cell.blank) cell.width = advance;
