@@ -2,6 +2,7 @@
 // draws, and the rising credits.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -174,6 +175,19 @@ TEST_F(Outro, FirstLineStartsTwoPixelsAboveTheBottom) {
     EXPECT_EQ(play_outro(screen), 1);
     EXPECT_EQ(pixel(320, 477), 0u);
     EXPECT_EQ(pixel(320, 478), rgb(255, 255, 255));
+}
+
+// A gap between lines wider than the screen shows only black screens; it is held to the screen's
+// height, so a gap from the script cannot keep the credits rolling for millions of frames.
+TEST_F(Outro, HugeLineGapIsHeldToTheScreenHeight) {
+    outro_font = one_glyph_font(20);
+    ASSERT_NE(outro_font, nullptr);
+    krok2 = 480;
+    krok3 = INT_MAX;
+    outro_count = 2;
+    copy_bounded(outro_lines[0], "!");
+    copy_bounded(outro_lines[1], "!");
+    EXPECT_EQ(play_outro(screen), 4);  // y 0, -480, -960, then -1440 + 2 * 480 + 20 <= 0
 }
 
 TEST_F(Outro, NothingWhenTheCreditsCouldNeverLeaveOrNoFontWasLoaded) {
