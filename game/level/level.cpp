@@ -43,102 +43,107 @@ void draw_crosshair(int state) {
     blit_clipped(picture, 0, 0, picture->w, picture->h, screen, mouse_x - picture->w / 2, mouse_y - picture->h / 2);
 }
 
-int play_level() {
-    int end_state = LEVEL_PLAYING;
-    // Only the last event of a frame is handled, and it stays the frame's event until another
-    // arrives: a held button keeps firing while nothing else happens.
-    SDL_Event frame_event;
-    std::memset(&frame_event, 0, sizeof frame_event);
-    frame_event.type = SDL_NOEVENT;
-    int next_enemy_frame = 0;
+void start_level_loop(LevelLoop& loop) {
+    loop.end_state = LEVEL_PLAYING;
+    std::memset(&loop.frame_event, 0, sizeof loop.frame_event);
+    loop.frame_event.type = SDL_NOEVENT;
+    loop.next_enemy_frame = 0;
     frame_count = 0;
     level_start_ticks = platform().ticks();
     for (int slot = 0; slot < MOVED_PROJECTILES; ++slot) projectiles[slot].active = 0;
     clear_live_monsters();
     SDL_ShowCursor(0);
     show_prepare();
+}
 
-    while (end_state == LEVEL_PLAYING) {
-        int fire = 0;
+void run_level_frame(LevelLoop& loop, bool paced) {
+    begin_particle_frame();
+    int fire = 0;
 
-        SDL_Event event;
-        while (platform().poll_event(event)) frame_event = event;
-        if (frame_event.type == SDL_MOUSEMOTION) platform().mouse_state(&mouse_x, &mouse_y);
+    SDL_Event event;
+    while (platform().poll_event(event)) loop.frame_event = event;
+    if (loop.frame_event.type == SDL_MOUSEMOTION) platform().mouse_state(&mouse_x, &mouse_y);
 
-        for (int slot = 0; slot < MAX_PLANES; ++slot)
-            if (plane_active(slot)) update_plane(slot, vessel);
+    for (int slot = 0; slot < MAX_PLANES; ++slot)
+        if (plane_active(slot)) update_plane(slot, vessel);
 
-        if (frame_event.type == SDL_MOUSEBUTTONDOWN) {
-            const int button = frame_event.button.button;
-            if (button == SDL_BUTTON_LEFT) {
-                fire = 1;
-            } else if (button == SDL_BUTTON_RIGHT || button == SDL_BUTTON_MIDDLE) {
-                if (laser_energy > 0 && !plane_active(PLAYER_PLANE_SLOT)) {
-                    spawn_plane(PLAYER_PLANE_SLOT, mouse_x, mouse_y, game_rand() % PLANE_DIRECTIONS,
-                                PLAYER_PLANE_TYPE, screen);
-                    if (plane_active(PLAYER_PLANE_SLOT)) laser_energy -= 1;
-                }
+    if (loop.frame_event.type == SDL_MOUSEBUTTONDOWN) {
+        const int button = loop.frame_event.button.button;
+        if (button == SDL_BUTTON_LEFT) {
+            fire = 1;
+        } else if (button == SDL_BUTTON_RIGHT || button == SDL_BUTTON_MIDDLE) {
+            if (laser_energy > 0 && !plane_active(PLAYER_PLANE_SLOT)) {
+                spawn_plane(PLAYER_PLANE_SLOT, mouse_x, mouse_y, game_rand() % PLANE_DIRECTIONS,
+                            PLAYER_PLANE_TYPE, screen);
+                if (plane_active(PLAYER_PLANE_SLOT)) laser_energy -= 1;
             }
         }
-
-        const uint8_t* keys = platform().key_state();
-        if (held(keys, SDLK_ESCAPE)) end_state = LEVEL_LOST;  // the frame still runs to its end
-        if (held(keys, SDLK_p)) {
-            show_pause();
-            keys = platform().key_state();
-        }
-        // The panel always shows the tally of monsters still to come; no key turns it off.
-        show_remaining = 1;
-
-        if (!plane_active(ENEMY_PLANE_SLOT) && enemy_plane_interval > 0 && next_enemy_frame <= frame_count) {
-            spawn_plane(ENEMY_PLANE_SLOT, vessel.screen_x, vessel.screen_y, game_rand() % PLANE_DIRECTIONS,
-                        ENEMY_PLANE_TYPE, screen);
-            next_enemy_frame = saturating_add(frame_count, enemy_plane_interval);
-        }
-
-        tick_monster_spawns(vessel.stred_x, vessel.stred_y);
-        sum_bonus_effects();
-        draw_seabed(screen);
-        for (int slot = 0; slot < MOVED_PROJECTILES; ++slot) update_projectile(slot);
-        if (vessel.alive != 0)
-            update_submarine(vessel, held(keys, SDLK_LEFT), held(keys, SDLK_RIGHT), fire, held(keys, SDLK_TAB), 1);
-        update_particles(screen);
-        if (vessel.alive != 0) draw_submarine(vessel, screen);
-        resolve_impacts(vessel);
-        for (int item = 0; item < MAX_BONUS_ITEMS; ++item) update_bonus(item, screen);
-        update_monsters(vessel, screen);
-        for (int slot = 0; slot < MOVED_PROJECTILES; ++slot) draw_projectile(slot, screen);
-        for (int slot = 0; slot < MAX_PLANES; ++slot)
-            if (plane_active(slot)) draw_plane(slot, screen);
-
-        // The crosshair tells whether a click would be within the current weapon's range.
-        const int64_t dx = static_cast<int64_t>(vessel.screen_x) - mouse_x;
-        const int64_t dy = trunc_to_int((static_cast<double>(vessel.screen_y) - mouse_y) / FORESHORTENING);
-        const int64_t distance =
-            trunc_to_int(std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy));
-        const int64_t range = static_cast<int64_t>(weapon_at(vessel.current_weapon).dostrel) + bonus_effects.dostrel;
-        draw_crosshair(distance > range ? CROSSHAIR_OUT_OF_RANGE : CROSSHAIR_IN_RANGE);
-
-        draw_panel(screen, vessel.current_weapon, vessel);
-        if (screen) SDL_Flip(screen);
-        if (frame_count < INT32_MAX) frame_count += 1;
-        pace_frame();
-        cool_cannon();
-
-        vessel.lives = saturating_add(vessel.lives, bonus_effects.zivoty);
-        if (vessel.lives > vessel.max_lives) vessel.lives = vessel.max_lives;
-
-        const bool pending = monster_quota_pending();
-        const bool anyone_alive = any_live_monster();
-        if (!anyone_alive && !pending) end_state = LEVEL_WON;
-        if (vessel.alive == 0) end_state = LEVEL_LOST;
     }
+
+    const uint8_t* keys = platform().key_state();
+    if (held(keys, SDLK_ESCAPE)) loop.end_state = LEVEL_LOST;  // the frame still runs to its end
+    if (held(keys, SDLK_p)) {
+        show_pause();
+        keys = platform().key_state();
+    }
+    // The panel always shows the tally of monsters still to come; no key turns it off.
+    show_remaining = 1;
+
+    if (!plane_active(ENEMY_PLANE_SLOT) && enemy_plane_interval > 0 && loop.next_enemy_frame <= frame_count) {
+        spawn_plane(ENEMY_PLANE_SLOT, vessel.screen_x, vessel.screen_y, game_rand() % PLANE_DIRECTIONS,
+                    ENEMY_PLANE_TYPE, screen);
+        loop.next_enemy_frame = saturating_add(frame_count, enemy_plane_interval);
+    }
+
+    tick_monster_spawns(vessel.stred_x, vessel.stred_y);
+    sum_bonus_effects();
+    draw_seabed(screen);
+    for (int slot = 0; slot < MOVED_PROJECTILES; ++slot) update_projectile(slot);
+    if (vessel.alive != 0)
+        update_submarine(vessel, held(keys, SDLK_LEFT), held(keys, SDLK_RIGHT), fire, held(keys, SDLK_TAB), 1);
+    update_particles(screen);
+    if (vessel.alive != 0) draw_submarine(vessel, screen);
+    resolve_impacts(vessel);
+    for (int item = 0; item < MAX_BONUS_ITEMS; ++item) update_bonus(item, screen);
+    update_monsters(vessel, screen);
+    for (int slot = 0; slot < MOVED_PROJECTILES; ++slot) draw_projectile(slot, screen);
+    for (int slot = 0; slot < MAX_PLANES; ++slot)
+        if (plane_active(slot)) draw_plane(slot, screen);
+
+    // The crosshair tells whether a click would be within the current weapon's range.
+    const int64_t dx = static_cast<int64_t>(vessel.screen_x) - mouse_x;
+    const int64_t dy = trunc_to_int((static_cast<double>(vessel.screen_y) - mouse_y) / FORESHORTENING);
+    const int64_t distance =
+        trunc_to_int(std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy));
+    const int64_t range = static_cast<int64_t>(weapon_at(vessel.current_weapon).dostrel) + bonus_effects.dostrel;
+    draw_crosshair(distance > range ? CROSSHAIR_OUT_OF_RANGE : CROSSHAIR_IN_RANGE);
+
+    draw_panel(screen, vessel.current_weapon, vessel);
+    if (screen) SDL_Flip(screen);
+    if (frame_count < INT32_MAX) frame_count += 1;
+    end_particle_frame();
+    if (paced) pace_frame();
+    cool_cannon();
+
+    vessel.lives = saturating_add(vessel.lives, bonus_effects.zivoty);
+    if (vessel.lives > vessel.max_lives) vessel.lives = vessel.max_lives;
+
+    const bool pending = monster_quota_pending();
+    const bool anyone_alive = any_live_monster();
+    if (!anyone_alive && !pending) loop.end_state = LEVEL_WON;
+    if (vessel.alive == 0) loop.end_state = LEVEL_LOST;
+}
+
+int play_level() {
+    LevelLoop loop;
+    start_level_loop(loop);
+    while (loop.end_state == LEVEL_PLAYING) run_level_frame(loop, true);
 
     halt_all_sounds();
     level_end_ticks = platform().ticks();
-    if (end_state == LEVEL_WON)
+    if (loop.end_state == LEVEL_WON)
         show_level_completed();
     else
         show_game_over();
-    return end_state;
+    return loop.end_state;
 }

@@ -1,8 +1,26 @@
 // The level loop and the screens that frame a level.
 #pragma once
 
+#include <SDL.h>
+
+#include <cstdint>
+
 // Plays the loaded level: LEVEL_WON or LEVEL_LOST (lost, or left with Escape).
 int play_level();
+
+// What the level loop carries from one frame to the next.
+struct LevelLoop {
+    // Only the last event of a frame is handled, and it stays the frame's event until another
+    // arrives: a held button keeps firing while nothing else happens.
+    SDL_Event frame_event;
+    int32_t next_enemy_frame;  // frame_count from which the next enemy plane may start
+    int end_state;             // LEVEL_PLAYING until a frame ends the level
+};
+// The level's start: clears the shots and monsters, starts the clock and shows the prepare screen.
+void start_level_loop(LevelLoop& loop);
+// One frame of the level loop, from the input to the end tests. Unpaced frames follow each
+// other at once (benchmarks); play is always paced.
+void run_level_frame(LevelLoop& loop, bool paced);
 // Waits so that frames start at least FRAME_MILLISECONDS apart (a slow frame is not made up for).
 constexpr unsigned FRAME_MILLISECONDS = 25;
 void pace_frame();
