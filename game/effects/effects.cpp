@@ -2,6 +2,7 @@
 #include "game/effects/effects.h"
 
 #include <climits>
+#include <cstdint>
 #include <cmath>
 
 #include "game/core/core.h"
@@ -23,6 +24,21 @@ int32_t clamp_to_int(int64_t value) {
 // A colours entry by a number that may come from data; nullptr outside the table.
 const Animation* colour_at(int index) {
     return index >= 0 && index < MAX_COLOURS ? &image_set.colours[index] : nullptr;
+}
+
+// Inside a frame of the level loop every slot below search_start is known to be busy, so the
+// search for free slots starts there instead of at slot 0 (with a full pool and a few hundred
+// runners throwing up spray, the searches from slot 0 were most of a frame). Only the pool's own
+// operations change the slots during a frame; outside one, every search starts at slot 0.
+bool frame_search = false;
+int search_start = 0;
+
+// The slot number of a particle of the pool, or -1 for a particle kept elsewhere.
+int slot_of(const Particle& particle) {
+    const auto address = reinterpret_cast<std::uintptr_t>(&particle);
+    const auto first = reinterpret_cast<std::uintptr_t>(&particles[0]);
+    if (address < first || address >= first + sizeof particles) return -1;
+    return static_cast<int>((address - first) / sizeof(Particle));
 }
 
 }  // namespace
@@ -48,20 +64,44 @@ void blit_clipped(SDL_Surface* picture, int sx, int sy, int w, int h, SDL_Surfac
     SDL_Rect source = {static_cast<Sint16>(x0), static_cast<Sint16>(y0), static_cast<Uint16>(x1 - x0),
                        static_cast<Uint16>(y1 - y0)};
     SDL_Rect target = {static_cast<Sint16>(tx), static_cast<Sint16>(ty), 0, 0};
-    SDL_BlitSurface(picture, &source, surface, &target);
+    // The rectangles are clipped exactly as SDL's own blit would clip them, so the lower-level blit
+    // can skip that work (thousands of particles a frame); locked surfaces are refused as SDL does.
+    if (picture->locked || surface->locked) return;
+    target.w = source.w;
+    target.h = source.h;
+    SDL_LowerBlit(picture, &source, surface, &target);
 }
 
 void fill_pixel(SDL_Surface* surface, int x, int y, uint32_t colour) {
     if (!surface || x < 0 || y < 0 || x >= surface->w || y >= surface->h) return;
+    // A one-pixel fill through SDL costs far more than the pixel (the range ring draws hundreds a
+    // frame): a 16-bit surface whose memory is at hand gets the pixel written straight, within its
+    // clipping rectangle as SDL's fill would.
+    if (surface->pixels && !SDL_MUSTLOCK(surface) && surface->format->BytesPerPixel == 2) {
+        const SDL_Rect& clip = surface->clip_rect;
+        if (x < clip.x || y < clip.y || x >= clip.x + clip.w || y >= clip.y + clip.h) return;
+        static_cast<Uint16*>(surface->pixels)[y * (surface->pitch / 2) + x] = static_cast<Uint16>(colour);
+        return;
+    }
     SDL_Rect dot = {static_cast<Sint16>(x), static_cast<Sint16>(y), 1, 1};
     SDL_FillRect(surface, &dot, colour);
 }
+
+void begin_particle_frame() {
+    search_start = 0;
+    while (search_start < MAX_PARTICLES && particles[search_start].active) ++search_start;
+    frame_search = true;
+}
+
+void end_particle_frame() { frame_search = false; }
 
 void spawn_particles(int x, int y, int direction, float speed, int longest_life, int shortest_life,
                      int image, int count, int spread, int stamp) {
     int64_t n = 0;
     const int64_t life_range = static_cast<int64_t>(longest_life) - shortest_life;
-    for (Particle& particle : particles) {
+    int slot = frame_search ? search_start : 0;
+    for (; slot < MAX_PARTICLES; ++slot) {
+        Particle& particle = particles[slot];
         if (particle.active) continue;
         ++n;
         // A life range or spread of 0 (outside what callers pass) keeps the base value.
@@ -71,8 +111,12 @@ void spawn_particles(int x, int y, int direction, float speed, int longest_life,
         const int64_t turn = spread != 0 ? r2 % spread : 0;
         const int64_t dir = static_cast<int64_t>(direction) + turn - spread / 2;
         init_particle(particle, x, y, clamp_to_int(dir), speed, clamp_to_int(life), image, stamp);
-        if (n > count) break;
+        if (n > count) {
+            ++slot;  // every slot up to this one is busy now
+            break;
+        }
     }
+    if (frame_search) search_start = slot;
 }
 
 void init_particle(Particle& particle, int x, int y, int direction, float speed, int life, int image,
@@ -115,6 +159,10 @@ void update_particle(Particle& particle, SDL_Surface* surface) {
                 blit_clipped(entry->image, 0, 0, entry->image->w, entry->image->h, image_set.seabed[0].image,
                              particle.screen_x, particle.screen_y);
         }
+    }
+    if (!particle.active && frame_search) {
+        const int slot = slot_of(particle);
+        if (slot >= 0 && slot < search_start) search_start = slot;
     }
     if (!particle.active || !entry || !entry->image) return;
     const int frames = entry->frames;

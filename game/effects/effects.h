@@ -26,6 +26,11 @@ extern Particle particles[MAX_PARTICLES];
 // direction + rand() mod spread - spread / 2 degrees; the two draws are made in that order.
 void spawn_particles(int x, int y, int direction, float speed, int longest_life, int shortest_life,
                      int image, int count, int spread, int stamp);
+// Brackets one frame of the level loop: within it the pool remembers up to where its slots are
+// all busy, so a search for free slots does not walk the busy front of the pool again and again.
+// Between the two calls only the pool's own operations may change its slots.
+void begin_particle_frame();
+void end_particle_frame();
 void init_particle(Particle& particle, int x, int y, int direction, float speed, int life, int image,
                    int stamp);
 // Moves, retires and draws every active particle in slot order; once per frame.
