@@ -1,0 +1,46 @@
+// Loading and freeing each shipped level, without the loading screen's one-second hold.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+
+#include "bench_support.h"
+#include "game/script/script.h"
+
+namespace {
+
+void load_each_time(benchmark::State& state, int level) {
+    for (auto _ : state) {
+        bench::load_shipped_level(level);
+        state.PauseTiming();
+        bench::free_shipped_level();
+        state.ResumeTiming();
+    }
+}
+
+void free_each_time(benchmark::State& state, int level) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench::load_shipped_level(level);
+        state.ResumeTiming();
+        bench::free_shipped_level();
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bench::BenchPlatform platform;
+    if (!bench::open_game()) {
+        std::fprintf(stderr, "the dummy screen could not be opened\n");
+        return 1;
+    }
+    for (int level = 0; level < level_count; ++level) {
+        const std::string name = level_table[level].directory;
+        benchmark::RegisterBenchmark(("BM_LoadLevel/" + name).c_str(), load_each_time, level)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_FreeLevel/" + name).c_str(), free_each_time, level)
+            ->Unit(benchmark::kMillisecond);
+    }
+    return bench::run_benchmarks(argc, argv);
+}

@@ -1,0 +1,85 @@
+// A whole headless session of the shipped game for measuring its peak memory: the intro, the
+// menu, a run played by the automatic player (for as many levels as it wins within the frames
+// given), the game-over screen, the top ten, the menu again and the credits.
+// Usage: kelpwar_session [frames of play]   (run inside a copy of the game folder)
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "bench_support.h"
+#include "launch_words.h"
+#include "support/scripted_platform.h"
+
+namespace {
+
+constexpr int INTRO_FRAMES = 3;  // the intro's three waits end three frames
+constexpr long DEFAULT_PLAY_FRAMES = 4000;
+
+test::InputFrame press(SDLKey key) { return {{test::key_down(key)}, {key}, 0, 0}; }
+
+// The recording drives the screens; during the frames of play the automatic player gives the
+// level loop its events, and any screen that waits then (level completed, the next level's
+// prepare screen) is passed with Space.
+class SessionPlatform : public test::ScriptedPlatform {
+public:
+    SessionPlatform(std::vector<test::InputFrame> frames, size_t first, size_t last)
+        : ScriptedPlatform(std::move(frames)), first_(first), last_(last) {}
+
+    bool poll_event(SDL_Event& event) override {
+        if (!playing()) return ScriptedPlatform::poll_event(event);
+        if (served_ == frame()) return false;
+        served_ = frame();
+        event = player_.next_event();
+        return true;
+    }
+    bool wait_event(SDL_Event& event) override {
+        if (!playing()) return ScriptedPlatform::wait_event(event);
+        event = test::key_down(SDLK_SPACE, ' ');
+        return true;
+    }
+    uint8_t mouse_state(int* x, int* y) override {
+        if (!playing()) return ScriptedPlatform::mouse_state(x, y);
+        if (x) *x = player_.pointer_x();
+        if (y) *y = player_.pointer_y();
+        return 0;
+    }
+
+private:
+    bool playing() const { return frame() >= first_ && frame() < last_; }
+    size_t first_, last_;
+    size_t served_ = static_cast<size_t>(-1);
+    bench::AutoPlayer player_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    long play_frames = argc > 1 ? std::strtol(argv[1], nullptr, 10) : DEFAULT_PLAY_FRAMES;
+    if (play_frames < 1 || play_frames > 1000000) play_frames = DEFAULT_PLAY_FRAMES;
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+
+    std::vector<test::InputFrame> frames(INTRO_FRAMES);
+    frames.push_back(press(SDLK_RETURN));  // new game
+    frames.push_back(press(SDLK_SPACE));   // past the prepare screen
+    const size_t first = frames.size();
+    frames.resize(first + static_cast<size_t>(play_frames));
+    const size_t last = frames.size();
+    frames.push_back({{}, {SDLK_ESCAPE}, 320, 240});  // leave the level
+    frames.push_back(press(SDLK_SPACE));              // past the game-over screen
+    // A score for the top ten is entered with no name; then the highlight wraps to the exit button.
+    for (int i = 0; i < 2; ++i) {
+        frames.push_back(press(SDLK_UP));
+        frames.push_back(press(SDLK_RETURN));
+    }
+    SessionPlatform input(frames, first, last);
+
+    std::string token = KELPWAR_LAUNCH_TOKEN;
+    std::vector<char*> arguments = {const_cast<char*>("kelpwar"), token.data(), const_cast<char*>("-SND"),
+                                    const_cast<char*>("-EF1"), const_cast<char*>("-EF2")};
+    const int status = kelpwar_main(static_cast<int>(arguments.size()), arguments.data());
+    std::fprintf(stderr, "session: %zu frames of input used, status %d, level reached %d, score %d\n", input.frame(),
+                 status, current_level + 1, score);
+    return status;
+}
