@@ -344,6 +344,7 @@ public:
             auto known = figures().find(name);
             if (known != figures().end() && known->second <= seconds * 1e6) continue;
             figures()[name] = seconds * 1e6;
+            figures()[name + "/real"] = run.real_accumulated_time / static_cast<double>(run.iterations) * 1e6;
             for (const auto& counter : run.counters) figures()[name + "/" + counter.first] = counter.second;
         }
     }
@@ -360,7 +361,7 @@ struct Target {
 const Target TARGETS[] = {
     {"worst-case frame / frame floor", "BM_WorstCaseFrame", "BM_FrameFloor", 2.0, "x"},
     {"level 6 in play / frame floor", "BM_Level6InPlay", "BM_FrameFloor", 1.3, "x"},
-    {"load of the largest level (ms)", "largest_level_load_ms", nullptr, 50.0, " ms"},
+    {"load of the largest level, wall time", "largest_level_load_ms", nullptr, 50.0, " ms"},
     {"heap allocations per frame, level 6 in play", "BM_Level6InPlay/allocs_per_frame", nullptr, 0.0, ""},
     {"heap allocations per frame, worst case", "BM_WorstCaseFrame/allocs_per_frame", nullptr, 0.0, ""},
 };
@@ -377,10 +378,13 @@ int run_benchmarks(int argc, char** argv) {
     benchmark::Shutdown();
 
     auto& table = figures();
-    // The largest level load is the slowest of the per-level loads measured in this run.
+    // The largest level load is the slowest of the per-level loads measured in this run, in wall
+    // time: a load waits for its files too.
     double largest = -1;
+    const std::string suffix = "/real";
     for (const auto& [name, value] : table)
-        if (name.rfind("BM_LoadLevel/", 0) == 0 && name.find('/', 13) == std::string::npos)
+        if (name.rfind("BM_LoadLevel/", 0) == 0 && name.size() > suffix.size() &&
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
             largest = std::max(largest, value / 1000.0);
     if (largest >= 0) table["largest_level_load_ms"] = largest;
 

@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr int FREE_ITERATIONS = 30;
+
 void load_each_time(benchmark::State& state, int level) {
     for (auto _ : state) {
         bench::load_shipped_level(level);
@@ -39,8 +41,10 @@ int main(int argc, char** argv) {
         const std::string name = level_table[level].directory;
         benchmark::RegisterBenchmark(("BM_LoadLevel/" + name).c_str(), load_each_time, level)
             ->Unit(benchmark::kMillisecond);
+        // Freeing takes a fraction of the untimed load before it: a fixed count keeps the run short.
         benchmark::RegisterBenchmark(("BM_FreeLevel/" + name).c_str(), free_each_time, level)
-            ->Unit(benchmark::kMillisecond);
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(FREE_ITERATIONS);
     }
     return bench::run_benchmarks(argc, argv);
 }

@@ -4,8 +4,8 @@
 # Usage: bench/session_memory.sh [kelpwar_session] [game folder] [frames of play]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-program=${1:-$here/build-release/bench/kelpwar_session}
-game=${2:-$here/build-release/dist}
+program=$(realpath "${1:-$here/build-release/bench/kelpwar_session}")
+game=$(realpath "${2:-$here/build-release/dist}")
 frames=${3:-4000}
 limit_kb=$((40 * 1024))
 
@@ -13,9 +13,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp -r "$game"/. "$work"/
 cd "$work"
+status=0
 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-  /usr/bin/time -v -o time.txt "$program" "$frames" > session.out 2> session.err
-status=$?
+  /usr/bin/time -v -o time.txt "$program" "$frames" > session.out 2> session.err || status=$?
 grep '^session:' session.err || true
 peak_kb=$(sed -n 's/^[[:space:]]*Maximum resident set size (kbytes): //p' time.txt)
 echo "peak resident memory: ${peak_kb} kB ($((peak_kb / 1024)) MB); limit ${limit_kb} kB"

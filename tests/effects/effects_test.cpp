@@ -163,3 +163,47 @@ INSTANTIATE_TEST_SUITE_P(Cases, Clamp,
                          [](const testing::TestParamInfo<ClampCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+TEST_F(Particles, AFrameOfTheLevelLoopFindsTheSameFreeSlots) {
+    for (Particle& p : particles) p.active = 1;
+    particles[10].active = 0;
+    particles[4000].active = 0;
+    begin_particle_frame();
+    spawn_particles(1, 1, 0, 1.0f, 20, 19, 0, 0, 1, 0);  // slot 10
+    spawn_particles(1, 1, 0, 1.0f, 20, 19, 0, 0, 1, 0);  // slot 4000, searched from past slot 10
+    particles[5].end_frame = frame_count;
+    update_particle(particles[5], screen);               // a slot in front of the search is freed
+    spawn_particles(1, 1, 0, 1.0f, 20, 19, 0, 0, 1, 0);  // and found again
+    spawn_particles(1, 1, 0, 1.0f, 20, 19, 0, 0, 1, 0);  // the pool is full: nothing happens
+    end_particle_frame();
+    EXPECT_EQ(active_count(), MAX_PARTICLES);
+    EXPECT_EQ(particles[10].life, 19);
+    EXPECT_EQ(particles[4000].life, 19);
+    EXPECT_EQ(particles[5].life, 19);
+    EXPECT_EQ(game_rand_state(), [] {
+        reset_game_rand(1);
+        for (int i = 0; i < 6; ++i) game_rand();
+        return game_rand_state();
+    }());
+
+    // Outside a frame a search starts at slot 0 again, whatever was changed in between.
+    particles[2].active = 0;
+    spawn_particles(1, 1, 0, 1.0f, 18, 17, 0, 0, 1, 0);
+    EXPECT_EQ(particles[2].life, 17);
+}
+
+TEST_F(Particles, OnePixelFillsStayInsideTheClippingRectangle) {
+    test::clear(screen);
+    SDL_Rect clip = {10, 10, 5, 5};
+    SDL_SetClipRect(screen, &clip);
+    fill_pixel(screen, 12, 12, 0xF800);
+    fill_pixel(screen, 9, 12, 0x07E0);   // left of the clipping rectangle
+    fill_pixel(screen, 15, 14, 0x07E0);  // just right of it
+    SDL_SetClipRect(screen, nullptr);
+    fill_pixel(screen, 639, 479, 0x001F);
+    fill_pixel(screen, 640, 0, 0x07E0);  // off the screen
+    EXPECT_EQ(test::pixel_at(screen, 12, 12), 0xF800u);
+    EXPECT_EQ(test::pixel_at(screen, 9, 12), 0u);
+    EXPECT_EQ(test::pixel_at(screen, 15, 14), 0u);
+    EXPECT_EQ(test::pixel_at(screen, 639, 479), 0x001Fu);
+}
