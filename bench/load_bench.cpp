@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int FREE_ITERATIONS = 30;
+constexpr int FREE_ITERATIONS = 10;
 
 void load_each_time(benchmark::State& state, int level) {
     for (auto _ : state) {
