@@ -212,7 +212,8 @@ void fill_tables(int particle_count, int shot_count, int monster_count) {
     const int32_t saved_max_heat = settings.max_heat;
     heat = 0;
     settings.max_heat = INT32_MAX;
-    for (Projectile& shot : projectiles) shot.active = 0;
+    // Idle slots, as after loading a level: no splash left over from an earlier fill.
+    for (Projectile& shot : projectiles) shot = Projectile{};
     static const int KINDS[3] = {SHELL_WEAPON, BOMB_WEAPON, RUNNER_WEAPON};
     for (int slot = 0; slot < shot_count && slot < MOVED_PROJECTILES; ++slot) {
         const int weapon = KINDS[slot % 3];
