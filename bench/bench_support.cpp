@@ -242,7 +242,10 @@ void fill_tables(int particle_count, int shot_count, int monster_count) {
         m.vx = 0.5f * static_cast<float>(std::cos(m.heading * 0.0174));
         m.vy = 0.5f * static_cast<float>(std::sin(m.heading * 0.0174) * FORESHORTENING);
         m.active = 1;
-        m.health = 1000000;
+        // Full health: a hit slows a monster by the share of health it has left, so more than
+        // the type's health would speed it up and off the screen.
+        const Monster* type = monster_type(m.kind);
+        m.health = type ? type->zivoty : 1;
         m.depth = 0;
         m.start_depth = 100;
         m.dying_frame = -1;
