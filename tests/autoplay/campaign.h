@@ -79,9 +79,11 @@ inline void reset_for_run() {
     reset_game_rand();
 }
 
-// Plays levels first to last (from the working directory, which must be the game folder) with
-// pilot, starting a new run: score 0 and the settings' plane calls. Needs a screen.
-inline std::vector<LevelResult> play_levels(Autoplayer& pilot, int first, int last) {
+// Plays levels first to last (from the working directory, which must be the game folder) with the
+// input of the installed platform, starting a new run: score 0 and the settings' plane calls.
+// With an autoplayer as the input it also tells what the player did. Needs a screen.
+inline std::vector<LevelResult> play_levels(test::ScriptedPlatform& input, int first, int last) {
+    Autoplayer* pilot = dynamic_cast<Autoplayer*>(&input);
     std::vector<LevelResult> results;
     {
         test::CapturedOutput quiet;
@@ -97,7 +99,7 @@ inline std::vector<LevelResult> play_levels(Autoplayer& pilot, int first, int la
         r.names = monster_names("SCRIPT/" + r.directory + "/potvory.scr");
         const int before = score;
         current_level = level;
-        pilot.begin_level();
+        if (pilot) pilot->begin_level();
         {
             test::CapturedOutput quiet;
             load_level();
@@ -112,7 +114,7 @@ inline std::vector<LevelResult> play_levels(Autoplayer& pilot, int first, int la
             r.killed.push_back(monsters[t].killed);
             r.quota.push_back(monsters[t].pocet);
         }
-        r.tally = pilot.tally();
+        if (pilot) r.tally = pilot->tally();
         {
             test::CapturedOutput quiet;
             free_level();
