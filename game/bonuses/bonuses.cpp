@@ -54,18 +54,6 @@ const BonusKey BONUS_KEYS[] = {
 
 int32_t picture_height(const SDL_Surface* picture) { return picture ? picture->h : 0; }
 
-// Copies the whole picture with its top-left corner at (x, y), clipped to the surface; positions
-// far outside the surface draw nothing.
-void draw_picture(SDL_Surface* picture, int64_t x, int64_t y, SDL_Surface* surface) {
-    if (!picture || !surface) return;
-    if (x >= surface->w || y >= surface->h || x + picture->w <= 0 || y + picture->h <= 0) return;
-    int64_t left = x < 0 ? -x : 0, top = y < 0 ? -y : 0;
-    if (left > INT16_MAX || top > INT16_MAX || picture->w - left > UINT16_MAX || picture->h - top > UINT16_MAX) return;
-    SDL_Rect source = {Sint16(left), Sint16(top), Uint16(picture->w - left), Uint16(picture->h - top)};
-    SDL_Rect target = {Sint16(x + left), Sint16(y + top), 0, 0};
-    SDL_BlitSurface(picture, &source, surface, &target);
-}
-
 }  // namespace
 
 void free_bonus_kinds() {
@@ -197,5 +185,5 @@ void update_bonus(int index, SDL_Surface* surface) {
     const Bonus* kind = bonus_kind(item.kind);
     if (!kind || !kind->bitmap) return;
     SDL_Surface* picture = kind->bitmap;
-    draw_picture(picture, int64_t(item.screen_x) - picture->w / 2, int64_t(item.screen_y) - picture->h / 2, surface);
+    blit_whole(picture, int64_t(item.screen_x) - picture->w / 2, int64_t(item.screen_y) - picture->h / 2, surface);
 }

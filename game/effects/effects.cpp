@@ -27,30 +27,6 @@ const Animation* colour_at(int index) {
 
 }  // namespace
 
-void blit_clipped(SDL_Surface* picture, int sx, int sy, int w, int h, SDL_Surface* surface, int dx, int dy) {
-    if (!picture || !surface || w <= 0 || h <= 0) return;
-    int64_t x0 = sx, y0 = sy, x1 = static_cast<int64_t>(sx) + w, y1 = static_cast<int64_t>(sy) + h;
-    int64_t tx = dx, ty = dy;
-    // Clip against the picture; cutting the left or top edge moves the target with it.
-    if (x0 < 0) { tx -= x0; x0 = 0; }
-    if (y0 < 0) { ty -= y0; y0 = 0; }
-    if (x1 > picture->w) x1 = picture->w;
-    if (y1 > picture->h) y1 = picture->h;
-    if (x1 <= x0 || y1 <= y0) return;
-    // Then against the target surface.
-    const SDL_Rect& clip = surface->clip_rect;
-    int64_t cx0 = clip.x, cy0 = clip.y, cx1 = cx0 + clip.w, cy1 = cy0 + clip.h;
-    if (tx < cx0) { x0 += cx0 - tx; tx = cx0; }
-    if (ty < cy0) { y0 += cy0 - ty; ty = cy0; }
-    if (tx + (x1 - x0) > cx1) x1 = x0 + (cx1 - tx);
-    if (ty + (y1 - y0) > cy1) y1 = y0 + (cy1 - ty);
-    if (x1 <= x0 || y1 <= y0) return;
-    SDL_Rect source = {static_cast<Sint16>(x0), static_cast<Sint16>(y0), static_cast<Uint16>(x1 - x0),
-                       static_cast<Uint16>(y1 - y0)};
-    SDL_Rect target = {static_cast<Sint16>(tx), static_cast<Sint16>(ty), 0, 0};
-    SDL_BlitSurface(picture, &source, surface, &target);
-}
-
 void fill_pixel(SDL_Surface* surface, int x, int y, uint32_t colour) {
     if (!surface || x < 0 || y < 0 || x >= surface->w || y >= surface->h) return;
     SDL_Rect dot = {static_cast<Sint16>(x), static_cast<Sint16>(y), 1, 1};
@@ -112,7 +88,7 @@ void update_particle(Particle& particle, SDL_Surface* surface) {
         if (particle.end_frame <= frame_count) {
             particle.active = 0;
             if (particle.stamp == 1 && entry && entry->image)
-                blit_clipped(entry->image, 0, 0, entry->image->w, entry->image->h, image_set.seabed[0].image,
+                blit_part(entry->image, 0, 0, entry->image->w, entry->image->h, image_set.seabed[0].image,
                              particle.screen_x, particle.screen_y);
         }
     }
@@ -121,8 +97,8 @@ void update_particle(Particle& particle, SDL_Surface* surface) {
     if (frames <= 0 || particle.life == 0) return;  // no strip to walk through
     const int frame_width = entry->image->w / frames;
     const int64_t k = (static_cast<int64_t>(particle.end_frame) - frame_count) * frames / particle.life;
-    // In the frame of its birth k is one past the strip, and blit_clipped draws nothing there.
-    blit_clipped(entry->image, clamp_to_int(k * frame_width), 0, frame_width, entry->image->h, surface,
+    // In the frame of its birth k is one past the strip, and blit_part draws nothing there.
+    blit_part(entry->image, clamp_to_int(k * frame_width), 0, frame_width, entry->image->h, surface,
                  particle.screen_x, particle.screen_y);
 }
 

@@ -34,10 +34,5 @@ void update_particle(Particle& particle, SDL_Surface* surface);
 // Scales (vx, vy) down to max_length when it is longer; a shorter vector is left alone.
 void clamp_vector_length(float& vx, float& vy, int max_length);
 
-// Copies the source rectangle (sx, sy, w, h) of picture onto surface with its top-left corner at
-// (dx, dy), clipped to both pictures as SDL does, but computed in full 32-bit coordinates (SDL's own
-// rectangles hold 16 bits, and positions here may come from script values). Nothing happens when
-// either picture is missing or nothing is left after clipping.
-void blit_clipped(SDL_Surface* picture, int sx, int sy, int w, int h, SDL_Surface* surface, int dx, int dy);
 // Fills the one pixel at (x, y) of surface with colour; nothing outside the surface.
 void fill_pixel(SDL_Surface* surface, int x, int y, uint32_t colour);

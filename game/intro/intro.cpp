@@ -20,26 +20,6 @@ int32_t krok3 = 0;
 
 namespace {
 
-// Copies the part (sx, sy, w, h) of src to (dx, dy) on dst, clipped to both surfaces first so
-// that the rectangles handed to SDL always fit; nothing when the part is empty.
-void blit_part(SDL_Surface* src, int64_t sx, int64_t sy, int64_t w, int64_t h, SDL_Surface* dst, int64_t dx,
-               int64_t dy) {
-    if (!src || !dst) return;
-    if (sx < 0) { w += sx; dx -= sx; sx = 0; }
-    if (sy < 0) { h += sy; dy -= sy; sy = 0; }
-    if (dx < 0) { w += dx; sx -= dx; dx = 0; }
-    if (dy < 0) { h += dy; sy -= dy; dy = 0; }
-    if (w > src->w - sx) w = src->w - sx;
-    if (h > src->h - sy) h = src->h - sy;
-    if (w > dst->w - dx) w = dst->w - dx;
-    if (h > dst->h - dy) h = dst->h - dy;
-    if (w <= 0 || h <= 0) return;
-    SDL_Rect source = {static_cast<Sint16>(sx), static_cast<Sint16>(sy), static_cast<Uint16>(w),
-                       static_cast<Uint16>(h)};
-    SDL_Rect place = {static_cast<Sint16>(dx), static_cast<Sint16>(dy), 0, 0};
-    SDL_BlitSurface(src, &source, dst, &place);
-}
-
 void reset_in_script() {
     for (Animation& picture : intro_pictures) free_animation(picture);
     intro_count = 0;

@@ -40,7 +40,7 @@ void draw_crosshair(int state) {
     if (state < 0 || state >= MAX_CROSSHAIRS) return;
     SDL_Surface* picture = image_set.crosshairs[state].image;
     if (!picture) return;
-    blit_clipped(picture, 0, 0, picture->w, picture->h, screen, mouse_x - picture->w / 2, mouse_y - picture->h / 2);
+    blit_part(picture, 0, 0, picture->w, picture->h, screen, mouse_x - picture->w / 2, mouse_y - picture->h / 2);
 }
 
 int play_level() {

@@ -106,13 +106,6 @@ bool make_rect(int64_t x, int64_t y, int64_t w, int64_t h, SDL_Rect& rect) {
     return true;
 }
 
-// Copies a whole picture with its top-left corner at (x, y); a missing picture draws nothing.
-void draw_whole(SDL_Surface* picture, SDL_Surface* surface, int64_t x, int64_t y) {
-    SDL_Rect target;
-    if (!picture || !surface || !make_rect(x, y, 1, 1, target)) return;
-    SDL_BlitSurface(picture, nullptr, surface, &target);
-}
-
 // Waits until a key is pressed; other events are dropped.
 void wait_for_key_press() {
     SDL_Event event;
@@ -125,7 +118,7 @@ void wait_for_key_press() {
 // hold it before text is typed over it.
 void show_twice(SDL_Surface* picture, SDL_Surface* surface) {
     for (int i = 0; i < 2; ++i) {
-        draw_whole(picture, surface, 0, 0);
+        blit_whole(picture, 0, 0, surface);
         SDL_Flip(surface);
     }
 }
@@ -181,7 +174,7 @@ int run_menu(Menu& m, SDL_Surface* surface) {
         SDL_Event event;
         if (!platform().wait_event(event)) return MENU_LEAVE;
         const uint8_t* held = platform().key_state();
-        draw_whole(m.main1, surface, 0, 0);
+        blit_whole(m.main1, 0, 0, surface);
         // The keys are read from what is held after each event, so any event that arrives while
         // an arrow is held moves the highlight again.
         if (held[SDLK_UP]) {
@@ -242,13 +235,13 @@ int run_menu(Menu& m, SDL_Surface* surface) {
 }
 
 void show_help(Menu& m, SDL_Surface* surface) {
-    draw_whole(m.help, surface, 0, 0);
+    blit_whole(m.help, 0, 0, surface);
     if (surface) SDL_Flip(surface);
     wait_for_key_press();
 }
 
 void show_top_ten(Menu& m, SDL_Surface* surface) {
-    draw_whole(m.top_ten, surface, 0, 0);
+    blit_whole(m.top_ten, 0, 0, surface);
     SetCurrentFont(m.font);
     const int64_t x = m.ten_souradnice[0];
     const int surface_width = surface ? surface->w : SCREEN_WIDTH;
@@ -298,7 +291,7 @@ void show_loading(Menu& m, int percent, SDL_Surface* surface) {
     SDL_FillRect(surface, nullptr, 0);
     int64_t x = surface->w / 2 - (m.loading ? m.loading->w : 0) / 2;
     int64_t y = surface->h / 2 - (m.loading ? m.loading->h : 0) / 2;
-    draw_whole(m.loading, surface, x, y);
+    blit_whole(m.loading, x, y, surface);
     if (percent != 0 && m.load_bar) {
         int64_t w = int64_t(m.load_bar->w) * percent / 100;
         SDL_Rect part, target;

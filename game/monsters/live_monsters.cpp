@@ -42,26 +42,6 @@ int32_t draw_in_span(int32_t r, int32_t lower, int32_t upper) {
     return clamp_to_int(int64_t(lower) + (span >= 1 ? r % span : 0));
 }
 
-// Copies the source rectangle (sx, sy, w, h) of picture with its top-left corner at (x, y),
-// clipped to both surfaces; a rectangle outside either draws nothing.
-void draw_part(SDL_Surface* picture, int64_t sx, int64_t sy, int64_t w, int64_t h, SDL_Surface* surface, int64_t x,
-               int64_t y) {
-    if (!picture || !surface) return;
-    if (sx < 0) { x -= sx; w += sx; sx = 0; }
-    if (sy < 0) { y -= sy; h += sy; sy = 0; }
-    w = std::min<int64_t>(w, picture->w - sx);
-    h = std::min<int64_t>(h, picture->h - sy);
-    if (x < 0) { sx -= x; w += x; x = 0; }
-    if (y < 0) { sy -= y; h += y; y = 0; }
-    w = std::min<int64_t>(w, surface->w - x);
-    h = std::min<int64_t>(h, surface->h - y);
-    if (w <= 0 || h <= 0) return;
-    if (sx > INT16_MAX || sy > INT16_MAX || x > INT16_MAX || y > INT16_MAX) return;
-    SDL_Rect source = {Sint16(sx), Sint16(sy), Uint16(w), Uint16(h)};
-    SDL_Rect target = {Sint16(x), Sint16(y), 0, 0};
-    SDL_BlitSurface(picture, &source, surface, &target);
-}
-
 }  // namespace
 
 void tick_monster_spawns(int cx, int cy) {
@@ -152,7 +132,7 @@ void update_monster(LiveMonster& m, Submarine& sub, SDL_Surface* surface) {
             m.active = 0;  // escaped: it does not count as destroyed
             score = saturating_add(score, -MONSTER_ESCAPE_COST);
         }
-        draw_part(type->bitmap, int64_t(frame) * h, 0, h, h, surface, m.screen_x - half, m.screen_y - half);
+        blit_part(type->bitmap, int64_t(frame) * h, 0, h, h, surface, m.screen_x - half, m.screen_y - half);
     }
     if (m.depth > 0) {
         // The rising animation runs backwards as the monster nears the surface; at the full

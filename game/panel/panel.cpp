@@ -32,30 +32,6 @@ PanelPoint* const POSITION_ORDER[PANEL_POSITIONS] = {
     &panel.fire_ready_pos, &panel.score_label_pos, &panel.score_pos,
 };
 
-// Copies the part (sx, sy, w, h) of src to (dx, dy) on dst, clipped to both surfaces first so
-// that the rectangles handed to SDL always fit; nothing when the part is empty.
-void blit_part(SDL_Surface* src, int64_t sx, int64_t sy, int64_t w, int64_t h, SDL_Surface* dst, int64_t dx,
-               int64_t dy) {
-    if (!src || !dst) return;
-    if (sx < 0) { w += sx; dx -= sx; sx = 0; }
-    if (sy < 0) { h += sy; dy -= sy; sy = 0; }
-    if (dx < 0) { w += dx; sx -= dx; dx = 0; }
-    if (dy < 0) { h += dy; sy -= dy; dy = 0; }
-    if (w > src->w - sx) w = src->w - sx;
-    if (h > src->h - sy) h = src->h - sy;
-    if (w > dst->w - dx) w = dst->w - dx;
-    if (h > dst->h - dy) h = dst->h - dy;
-    if (w <= 0 || h <= 0) return;
-    SDL_Rect source = {static_cast<Sint16>(sx), static_cast<Sint16>(sy), static_cast<Uint16>(w),
-                       static_cast<Uint16>(h)};
-    SDL_Rect place = {static_cast<Sint16>(dx), static_cast<Sint16>(dy), 0, 0};
-    SDL_BlitSurface(src, &source, dst, &place);
-}
-
-void draw_whole(SDL_Surface* picture, int64_t x, int64_t y, SDL_Surface* surface) {
-    if (picture) blit_part(picture, 0, 0, picture->w, picture->h, surface, x, y);
-}
-
 int width_of(const SDL_Surface* picture) { return picture ? picture->w : 0; }
 int height_of(const SDL_Surface* picture) { return picture ? picture->h : 0; }
 
@@ -89,7 +65,7 @@ void draw_row(SDL_Surface* picture, int64_t count, int64_t x, int64_t y, int64_t
     int64_t first = 0;
     if (x + picture->w <= 0) first = (-x - picture->w) / step;  // copies left of the surface
     for (int64_t j = first; j < count && x + j * step < surface->w; ++j) {
-        draw_whole(picture, x + j * step, y, surface);
+        blit_whole(picture, x + j * step, y, surface);
     }
 }
 
@@ -97,7 +73,7 @@ void draw_life(Submarine& sub, SDL_Surface* surface) {
     if (sub.alive == 1) {
         draw_gauge(panel.life_pictures[LIFE_FILL].image, panel.life_pos, sub.lives, sub.max_lives, surface);
     } else {
-        draw_whole(panel.life_pictures[LIFE_LOST].image, panel.life_pos.x, panel.life_pos.y, surface);
+        blit_whole(panel.life_pictures[LIFE_LOST].image, panel.life_pos.x, panel.life_pos.y, surface);
     }
 }
 
@@ -111,7 +87,7 @@ void draw_bonus_times(SDL_Surface* surface) {
         const Bonus* kind = bonus_kind(item.kind);
         SDL_Surface* picture = kind ? kind->bitmap : nullptr;
         int64_t y = int64_t(surface->h) - int64_t(height_of(picture)) * n - 1;
-        draw_whole(picture, 1, y, surface);
+        blit_whole(picture, 1, y, surface);
         draw_number(panel.time_digits, int64_t(item.expire_frame) - frame_count, 1 + width_of(picture) + 1, y, surface);
     }
 }
@@ -126,7 +102,7 @@ void draw_tally(SDL_Surface* surface) {
         int64_t y = surface->h / 2 - (first_height * last_monster_type) / 2 + int64_t(height_of(type.skore_b)) * i;
         int64_t r = int64_t(type.pocet) - type.killed;
         if (r <= 0) continue;
-        draw_whole(type.skore_b, 1, y, surface);
+        blit_whole(type.skore_b, 1, y, surface);
         int64_t x = 1 + width_of(type.skore_b) + 1;
         int64_t ten_width = width_of(panel.tally_ten);
         draw_row(panel.tally_ten, r / 10, x, y, ten_width, surface);
@@ -167,22 +143,22 @@ void draw_panel(SDL_Surface* surface, int weapon_index, Submarine& sub) {
     if (!surface) return;
     const Weapon& weapon = weapon_at(weapon_index);
 
-    draw_whole(panel.background, panel.background_pos.x, panel.background_pos.y, surface);
-    draw_whole(weapon.menu, int64_t(surface->w) - width_of(weapon.menu), 0, surface);
+    blit_whole(panel.background, panel.background_pos.x, panel.background_pos.y, surface);
+    blit_whole(weapon.menu, int64_t(surface->w) - width_of(weapon.menu), 0, surface);
     draw_life(sub, surface);
 
-    draw_whole(panel.heat_frame, panel.heat_frame_pos.x, panel.heat_frame_pos.y, surface);
+    blit_whole(panel.heat_frame, panel.heat_frame_pos.x, panel.heat_frame_pos.y, surface);
     draw_gauge(panel.heat_fill, panel.heat_fill_pos, heat, settings.max_heat, surface);
     // Lit only while the next shot would still stay below the ceiling.
     if (int64_t(heat) + weapon.zahrivani < settings.max_heat) {
-        draw_whole(panel.fire_ready, panel.fire_ready_pos.x, panel.fire_ready_pos.y, surface);
+        blit_whole(panel.fire_ready, panel.fire_ready_pos.x, panel.fire_ready_pos.y, surface);
     }
 
     draw_row(panel.laser_icon, laser_energy, panel.laser_pos.x, panel.laser_pos.y,
              int64_t(width_of(panel.laser_icon)) + 1, surface);
 
     if (score < 0) score = 0;
-    draw_whole(panel.score_label, panel.score_label_pos.x, panel.score_label_pos.y, surface);
+    blit_whole(panel.score_label, panel.score_label_pos.x, panel.score_label_pos.y, surface);
     draw_number(panel.score_digits, score, panel.score_pos.x, panel.score_pos.y, surface);
 
     draw_bonus_times(surface);

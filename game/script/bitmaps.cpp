@@ -199,3 +199,32 @@ void free_animation(Animation& entry) {
     free_bitmap(entry.image);
     entry = Animation{};
 }
+
+void blit_part(SDL_Surface* picture, int64_t sx, int64_t sy, int64_t w, int64_t h, SDL_Surface* surface, int64_t dx,
+               int64_t dy) {
+    if (!picture || !surface || w <= 0 || h <= 0) return;
+    int64_t x0 = sx, y0 = sy, x1 = sx + w, y1 = sy + h;
+    int64_t tx = dx, ty = dy;
+    // Clip against the picture; cutting the left or top edge moves the target with it.
+    if (x0 < 0) { tx -= x0; x0 = 0; }
+    if (y0 < 0) { ty -= y0; y0 = 0; }
+    if (x1 > picture->w) x1 = picture->w;
+    if (y1 > picture->h) y1 = picture->h;
+    if (x1 <= x0 || y1 <= y0) return;
+    // Then against the target surface.
+    const SDL_Rect& clip = surface->clip_rect;
+    int64_t cx0 = clip.x, cy0 = clip.y, cx1 = cx0 + clip.w, cy1 = cy0 + clip.h;
+    if (tx < cx0) { x0 += cx0 - tx; tx = cx0; }
+    if (ty < cy0) { y0 += cy0 - ty; ty = cy0; }
+    if (tx + (x1 - x0) > cx1) x1 = x0 + (cx1 - tx);
+    if (ty + (y1 - y0) > cy1) y1 = y0 + (cy1 - ty);
+    if (x1 <= x0 || y1 <= y0) return;
+    SDL_Rect source = {static_cast<Sint16>(x0), static_cast<Sint16>(y0), static_cast<Uint16>(x1 - x0),
+                       static_cast<Uint16>(y1 - y0)};
+    SDL_Rect target = {static_cast<Sint16>(tx), static_cast<Sint16>(ty), 0, 0};
+    SDL_BlitSurface(picture, &source, surface, &target);
+}
+
+void blit_whole(SDL_Surface* picture, int64_t x, int64_t y, SDL_Surface* surface) {
+    if (picture) blit_part(picture, 0, 0, picture->w, picture->h, surface, x, y);
+}

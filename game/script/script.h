@@ -157,6 +157,14 @@ SDL_Surface* load_bitmap(const char* path, int colour_key);
 // load_bitmap. Without a screen it is the picture as load_bitmap gives it.
 SDL_Surface* load_display_bitmap(const char* path, int colour_key);
 void free_bitmap(SDL_Surface* surface);
+// Copies the part (sx, sy, w, h) of picture with its top-left corner at (dx, dy) on surface,
+// clipped to the picture and to the surface's clip rectangle in 64-bit arithmetic, so positions
+// from scripts anywhere in the int range never wrap SDL's 16-bit rectangles. Nothing is drawn when
+// either surface is missing or nothing is left after clipping.
+void blit_part(SDL_Surface* picture, int64_t sx, int64_t sy, int64_t w, int64_t h, SDL_Surface* surface, int64_t dx,
+               int64_t dy);
+// The whole picture with its top-left corner at (x, y).
+void blit_whole(SDL_Surface* picture, int64_t x, int64_t y, SDL_Surface* surface);
 void free_animation(Animation& entry);
 // Reads a level's images.scr. Limits: a section past its table writes its limit line per record
 // and keeps the first entries; an eleventh "zamerovac" or "misc" picture is not loaded and gets

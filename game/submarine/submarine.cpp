@@ -303,7 +303,7 @@ void draw_submarine(Submarine& sub, SDL_Surface* surface) {
     draw_range_ring(sub, surface);
     const int h = sub.image ? sub.image->h : 0;
     if (sub.lives > 0 && sub.image)
-        blit_clipped(sub.image, clamp_to_int(static_cast<int64_t>(frame) * h), 0, h, h, surface,
+        blit_part(sub.image, clamp_to_int(static_cast<int64_t>(frame) * h), 0, h, h, surface,
                      clamp_to_int(static_cast<int64_t>(sub.screen_x) - h / 2),
                      clamp_to_int(static_cast<int64_t>(sub.screen_y) - h / 2));
     if (sub.alive == 1 && sub.lives <= 0) {

@@ -348,13 +348,13 @@ void draw_projectile(int slot, SDL_Surface* surface) {
         const int frame = direction_frame(w.pocet_snimku, shot.angle);
         if (w.stin) {
             const int h = w.stin->h;
-            blit_clipped(w.stin, clamp_to_int(static_cast<int64_t>(frame) * h), 0, h, h, surface,
+            blit_part(w.stin, clamp_to_int(static_cast<int64_t>(frame) * h), 0, h, h, surface,
                          clamp_to_int(static_cast<int64_t>(shot.screen_x) - h / 2),
                          clamp_to_int(static_cast<int64_t>(shot.screen_y) - h / 2));
         }
         if (w.strela) {
             const int h = w.strela->h;
-            blit_clipped(w.strela, clamp_to_int(static_cast<int64_t>(frame) * h), 0, h, h, surface,
+            blit_part(w.strela, clamp_to_int(static_cast<int64_t>(frame) * h), 0, h, h, surface,
                          clamp_to_int(static_cast<int64_t>(shot.screen_x) - h / 2),
                          clamp_to_int(static_cast<int64_t>(shot.screen_y) - h / 2 + shot.height));
         }
@@ -382,7 +382,7 @@ int draw_splash(int slot, SDL_Surface* surface) {
     SDL_Surface* picture = splash->image;
     if (!picture) return 0;
     const int frame_width = picture->w / splash->frames;
-    blit_clipped(picture, clamp_to_int(static_cast<int64_t>(shot.splash_frame) * frame_width), 0, frame_width,
+    blit_part(picture, clamp_to_int(static_cast<int64_t>(shot.splash_frame) * frame_width), 0, frame_width,
                  picture->h, surface, clamp_to_int(static_cast<int64_t>(shot.screen_x) - frame_width / 2),
                  clamp_to_int(static_cast<int64_t>(shot.screen_y) - (picture->h - frame_width / 2)));
     return 0;
