@@ -36,7 +36,16 @@ launcher_pid=""
 
 cleanup() {
   [ -n "$launcher_pid" ] && kill "$launcher_pid" 2> /dev/null
-  [ -s "$game/game.pid" ] && kill "$(cat "$game/game.pid")" 2> /dev/null
+  if [ -s "$game/game.pid" ]; then
+    # The game is the launcher's child, not ours: wait for it to be gone before removing its folder.
+    local pid
+    pid=$(cat "$game/game.pid")
+    kill "$pid" 2> /dev/null
+    for _ in $(seq 50); do
+      kill -0 "$pid" 2> /dev/null || break
+      sleep 0.1
+    done
+  fi
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2> /dev/null
   wait 2> /dev/null
   rm -rf "$work"
@@ -172,10 +181,11 @@ wait_for_menu() {
 # A picture of width w centred on the 640 x 480 screen: its corner.
 centred() { echo "$((320 - $1 / 2)) $((240 - $2 / 2))"; }
 
-# Keys are held for a moment: the game reads which keys are down when an event arrives.
+# Keys are held for a moment: the menu and the level read which keys are down, so a press and
+# release handled together would count as nothing. Held less than the X server's autorepeat delay.
 press() {
   xdotool keydown "$1"
-  sleep "${2:-0.1}"
+  sleep "${2:-0.3}"
   xdotool keyup "$1"
   sleep 0.2
 }
@@ -245,22 +255,37 @@ looks_like GFX/LEVEL1/prepare.bmp "$px" "$py" 480 240 0 0 20 && fail "a key did 
 screenshot playing
 for _ in $(seq 12); do click_at 320 262; done
 screenshot firing
-press Tab 0.15
+grab
+convert "$work/grab.png" -crop 120x40+518+2 +repage "$work/weapon-before.png"
+press Tab
 sleep 0.5
+grab
+convert "$work/grab.png" -crop 120x40+518+2 +repage "$work/weapon-after.png"
+changed=$(compare -metric AE -fuzz 6% "$work/weapon-before.png" "$work/weapon-after.png" null: 2>&1)
+[ "${changed%%.*}" -gt 480 ] 2> /dev/null || fail "Tab did not change the weapon shown on the panel"
 screenshot weapon-changed
 for _ in $(seq 6); do click_at 322 264; done
 screenshot firing-second-weapon
 read -r sx sy <<< "$(centred 300 110)"
-press p 0.15
+press p
 wait_for 5 GFX/SCREENS/pause.bmp "$sx" "$sy" 300 110 0 0 25 || fail "p did not pause the level"
 screenshot paused
 sleep 0.5
 grab
 looks_like GFX/SCREENS/pause.bmp "$sx" "$sy" 300 110 0 0 25 || fail "the pause ended by itself"
-press p 0.05
-sleep 1
-grab
-looks_like GFX/SCREENS/pause.bmp "$sx" "$sy" 300 110 0 0 25 && fail "a second p did not resume the level"
+# The press that ends the pause must be seen held when its event arrives, and let go before the
+# next frame looks again (else the pause opens anew): on a busy machine that takes another try.
+resumed=no
+for hold in 0.05 0.1 0.03 0.15 0.05; do
+  press p "$hold"
+  sleep 1
+  grab
+  if ! looks_like GFX/SCREENS/pause.bmp "$sx" "$sy" 300 110 0 0 25; then
+    resumed=yes
+    break
+  fi
+done
+[ "$resumed" = yes ] || fail "a second p did not resume the level"
 screenshot resumed
 for _ in $(seq 4); do click_at 320 262; done
 
