@@ -274,9 +274,10 @@ sleep 0.5
 grab
 looks_like GFX/SCREENS/pause.bmp "$sx" "$sy" 300 110 0 0 25 || fail "the pause ended by itself"
 # The press that ends the pause must be seen held when its event arrives, and let go before the
-# next frame looks again (else the pause opens anew): on a busy machine that takes another try.
+# next frame looks again (else the pause opens anew). On a busy machine the game may wake too late
+# for a short hold or too early for a long one; either way it stays paused, so try other holds.
 resumed=no
-for hold in 0.05 0.1 0.03 0.15 0.05; do
+for hold in 0.05 0.15 0.3 0.1 0.2 0.4 0.08 0.25; do
   press p "$hold"
   sleep 1
   grab
