@@ -37,6 +37,10 @@ public:
     size_t frame() const { return frame_; }
     bool ran_out() const { return ran_out_; }
     uint32_t now() const { return now_; }
+    // Everything recorded so far: a recording built while playing can be played back as it is.
+    const std::vector<InputFrame>& recording() const { return frames_; }
+    // True while the current frame still has events to hand out.
+    bool events_left() const { return frame_ < frames_.size() && event_ < frames_[frame_].events.size(); }
 
     uint32_t ticks() override { return now_; }
     void delay(uint32_t milliseconds) override;

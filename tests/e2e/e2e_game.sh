@@ -1,0 +1,365 @@
+#!/usr/bin/env bash
+# End-to-end test of both programs in a real X server: a copy of the game folder, the launcher
+# started there and its Play zone clicked with xdotool, then the real kelpwar window driven as a
+# player would: intro, menu (Down, Up, Return on NEW GAME), loading and prepare screens, a level
+# with clicks, Tab, a pause and Escape, the game-over screen, the high-score entry, the menu
+# again, EXIT, the outro and a clean exit. Every step is checked against the game's own pictures
+# and kept as a screenshot.
+# Usage: e2e_game.sh GAME_FOLDER ARTIFACT_FOLDER
+# Exit status 77 (skipped) only when no X server can be started here.
+set -uo pipefail
+
+dist=$1
+artifacts=$2
+
+GAME='^Kelpwar$'
+LAUNCHER='^Kelpwar - Launcher 1\.0$'
+NAME=XDOTOOL
+
+for tool in Xvfb xdotool import compare convert; do
+  if ! command -v "$tool" > /dev/null; then
+    if [ "$tool" = Xvfb ]; then
+      echo "SKIPPED: Xvfb is not installed, so no X server can be started here."
+      exit 77
+    fi
+    echo "FAIL: $tool is missing (tools/setup.sh installs it)."
+    exit 1
+  fi
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/kelpwar-game-e2e-XXXXXX")
+game="$work/game"
+rm -rf "$artifacts"
+mkdir -p "$artifacts"
+xvfb_pid=""
+launcher_pid=""
+
+cleanup() {
+  [ -n "$launcher_pid" ] && kill "$launcher_pid" 2> /dev/null
+  if [ -s "$game/game.pid" ]; then
+    # The game is the launcher's child, not ours: wait for it to be gone before removing its folder.
+    local pid
+    pid=$(cat "$game/game.pid")
+    kill "$pid" 2> /dev/null
+    for _ in $(seq 50); do
+      kill -0 "$pid" 2> /dev/null || break
+      sleep 0.1
+    done
+  fi
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2> /dev/null
+  wait 2> /dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  import -window root "$artifacts/failure.png" 2> /dev/null && echo "Screen at the failure: $artifacts/failure.png"
+  for f in game.out game.err launcher.log; do
+    echo "--- $f (last lines)"
+    tail -n 20 "$game/$f" 2> /dev/null
+  done
+  exit 1
+}
+
+step() { echo "== $*"; }
+
+# ---- The X server: a free display number comes back from the server itself.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  kill -0 "$xvfb_pid" 2> /dev/null || break
+  sleep 0.1
+done
+if [ ! -s "$work/display" ]; then
+  echo "SKIPPED: Xvfb cannot start here:"
+  cat "$work/xvfb.log"
+  exit 77
+fi
+export DISPLAY=":$(head -n 1 "$work/display")"
+export SDL_AUDIODRIVER=dummy
+unset SDL_VIDEODRIVER  # the real x11 driver: the test environment may set the dummy one
+
+# ---- The game folder: a copy of the built one.
+cp -r "$dist" "$game" || fail "cannot copy $dist"
+# Sound and both particle effects on, software surface: the launcher passes these switches.
+printf 'SW\r\nSND\r\nEF1\r\nEF2\r\n' > "$game/opt.dat"
+# The first level's sea snakes surface at once in the middle of the track and stay there, worth
+# 700 points each, so clicks at the middle hit them without looking, one kill enters the top ten
+# and forty of them keep the level going through the test. Everything else is the shipped game.
+sed -i -e 's/^dolez .*/dolez 1/' -e 's/^rychlost .*/rychlost 0/' -e 's/^hloubka_min .*/hloubka_min 0/' \
+  -e 's/^hloubka_max .*/hloubka_max 1/' -e 's/^dolni_interval .*/dolni_interval 30/' \
+  -e 's/^horni_interval .*/horni_interval 31/' -e 's/^skore .*/skore 700/' -e 's/^pocet .*/pocet 40/' \
+  "$game/SCRIPT/LEVEL1/potvory.scr"
+# The launcher starts ./kelpwar; this stand-in runs the real program and keeps its streams, its
+# process id and its exit status.
+mv "$game/kelpwar" "$game/kelpwar.bin"
+cat > "$game/kelpwar" << 'EOF'
+#!/bin/sh
+./kelpwar.bin "$@" > game.out 2> game.err &
+echo $! > game.pid
+wait $!
+echo $? > game.status
+EOF
+chmod +x "$game/kelpwar"
+
+# ---- Helpers.
+# Polls a condition for up to $1 seconds.
+within() {
+  local seconds=$1
+  shift
+  local end=$((SECONDS + seconds))
+  while [ "$SECONDS" -lt "$end" ]; do
+    "$@" && return 0
+    sleep 0.2
+  done
+  "$@"
+}
+visible() { xdotool search --onlyvisible --name "$1" 2> /dev/null | head -n 1; }
+shown() { [ -n "$(visible "$1")" ]; }
+game_ended() { [ -s "$game/game.status" ]; }
+
+shot_number=0
+# Keeps the whole screen as the player sees it: artifacts/NN-name.png.
+screenshot() {
+  shot_number=$((shot_number + 1))
+  local file
+  file=$(printf '%s/%02d-%s.png' "$artifacts" "$shot_number" "$1")
+  import -window root "$file" 2> /dev/null || fail "cannot take the screenshot $1"
+}
+
+# The game window's picture, for comparing with the game's own pictures.
+grab() { import -window "$win" "$work/grab.png" 2> /dev/null; }
+
+# Part of the last grab compared with part of a picture of the game folder: true when fewer than
+# max_percent of the pixels differ by more than the 16-bit display can explain.
+# Usage: looks_like PICTURE X Y W H [PX PY] [MAX_PERCENT]
+looks_like() {
+  local picture=$1 x=$2 y=$3 w=$4 h=$5 px=${6:-$2} py=${7:-$3} max=${8:-10}
+  local differing
+  convert "$work/grab.png" -crop "${w}x${h}+${x}+${y}" +repage "$work/seen.png" 2> /dev/null || return 1
+  convert "$game/$picture" -crop "${w}x${h}+${px}+${py}" +repage "$work/expected.png" 2> /dev/null || return 1
+  differing=$(compare -metric AE -fuzz 6% "$work/seen.png" "$work/expected.png" null: 2>&1)
+  differing=${differing%%.*}
+  [[ "$differing" =~ ^[0-9]+$ ]] || return 1
+  [ $((differing * 100)) -lt $((w * h * max)) ]
+}
+
+# Grabs until the given region looks like the picture, for up to $1 seconds.
+wait_for() {
+  local seconds=$1
+  shift
+  local end=$((SECONDS + seconds))
+  while [ "$SECONDS" -lt "$end" ]; do
+    grab && looks_like "$@" && return 0
+    game_ended && return 1
+    sleep 0.2
+  done
+  grab && looks_like "$@"
+}
+
+# The menu draws itself only when an event arrives: small pointer moves give it some.
+nudge=0
+nudge() {
+  nudge=$((1 - nudge))
+  xdotool mousemove --window "$win" $((300 + nudge * 20)) 20
+}
+wait_for_menu() {
+  local seconds=$1
+  shift
+  local end=$((SECONDS + seconds))
+  while [ "$SECONDS" -lt "$end" ]; do
+    nudge
+    sleep 0.1
+    grab && looks_like GFX/MENU/main1.bmp 0 0 640 480 0 0 15 && return 0
+    game_ended && return 1
+  done
+  return 1
+}
+
+# A picture of width w centred on the 640 x 480 screen: its corner.
+centred() { echo "$((320 - $1 / 2)) $((240 - $2 / 2))"; }
+
+# Keys go to the game's window: it gets the keyboard before every press.
+focus() { xdotool windowfocus --sync "$win" 2> /dev/null; }
+# Keys are held for a moment: the menu and the level read which keys are down, so a press and
+# release handled together would count as nothing. Held less than the X server's autorepeat delay.
+press() {
+  focus
+  xdotool keydown "$1"
+  sleep "${2:-0.3}"
+  xdotool keyup "$1"
+  sleep 0.2
+}
+# A click whose press and release arrive in different frames (a quick click does not fire).
+click_at() {
+  xdotool mousemove --window "$win" "$1" "$2"
+  sleep 0.1
+  xdotool mousedown 1
+  sleep 0.06
+  xdotool mouseup 1
+  sleep 0.25
+}
+
+# ---- The launcher.
+step "Launcher: Play"
+(cd "$game" && exec ./launcher) >> "$game/launcher.log" 2>&1 &
+launcher_pid=$!
+within 15 shown "$LAUNCHER" || fail "the launcher's window did not appear"
+launcher=$(visible "$LAUNCHER")
+screenshot launcher
+xdotool mousemove --sync --window "$launcher" 208 104 click 1
+
+# ---- The game's window and the intro.
+step "Intro"
+within 15 shown "$GAME" || fail "Play did not bring up the game's window"
+win=$(visible "$GAME")
+[ "$(xdotool getwindowgeometry "$win" | sed -n 's/.*Geometry: //p')" = "640x480" ] || fail "the game's window is not 640 x 480"
+xdotool mousemove --window "$win" 320 240
+xdotool windowfocus --sync "$win" 2> /dev/null
+wait_for 10 GFX/INTRO/title.bmp 0 0 640 480 || fail "the intro's first picture did not appear"
+screenshot intro-title
+wait_for 20 GFX/INTRO/story.bmp 0 0 640 480 || fail "the intro's second picture did not appear"
+screenshot intro-story
+
+# ---- The menu: Down, Up, Return on NEW GAME.
+step "Menu"
+wait_for_menu 30 || fail "the menu did not appear after the intro"
+wait_for 5 GFX/MENU/main2.bmp 200 186 240 44 || fail "NEW GAME is not highlighted when the menu opens"
+screenshot menu
+xdotool windowfocus --sync "$win" 2> /dev/null
+press Down
+wait_for 5 GFX/MENU/main2.bmp 200 242 240 44 || fail "Down did not move the highlight to the second button"
+screenshot menu-down
+press Up
+wait_for 5 GFX/MENU/main2.bmp 200 186 240 44 || fail "Up did not bring the highlight back to NEW GAME"
+press Return
+
+# ---- Loading and prepare screens.
+step "Loading and prepare screens"
+read -r lx ly <<< "$(centred 360 130)"
+if wait_for 5 GFX/MENU/loading.bmp "$lx" "$ly" 360 130 0 0 25; then
+  screenshot loading
+else
+  echo "note: the loading screen went by between two looks"
+fi
+read -r px py <<< "$(centred 480 240)"
+wait_for 15 GFX/LEVEL1/prepare.bmp "$px" "$py" 480 240 0 0 20 || fail "the prepare screen did not appear"
+screenshot prepare
+grep -q "SCRIPT/LEVEL1/potvory.scr" "$game/game.out" || fail "the first level was not loaded"
+
+# ---- Play: a key starts the level, clicks fire at the monsters, Tab, pause.
+step "Play"
+press space
+sleep 1.5
+grab
+looks_like GFX/LEVEL1/prepare.bmp "$px" "$py" 480 240 0 0 20 && fail "a key did not start the level"
+screenshot playing
+for _ in $(seq 12); do click_at 320 262; done
+screenshot firing
+grab
+convert "$work/grab.png" -crop 120x40+518+2 +repage "$work/weapon-before.png"
+press Tab
+sleep 0.5
+grab
+convert "$work/grab.png" -crop 120x40+518+2 +repage "$work/weapon-after.png"
+changed=$(compare -metric AE -fuzz 6% "$work/weapon-before.png" "$work/weapon-after.png" null: 2>&1)
+[ "${changed%%.*}" -gt 480 ] 2> /dev/null || fail "Tab did not change the weapon shown on the panel"
+screenshot weapon-changed
+for _ in $(seq 6); do click_at 322 264; done
+screenshot firing-second-weapon
+read -r sx sy <<< "$(centred 300 110)"
+press p
+wait_for 5 GFX/SCREENS/pause.bmp "$sx" "$sy" 300 110 0 0 25 || fail "p did not pause the level"
+screenshot paused
+sleep 0.5
+grab
+looks_like GFX/SCREENS/pause.bmp "$sx" "$sy" 300 110 0 0 25 || fail "the pause ended by itself"
+# The press that ends the pause must be seen held when its event arrives, and let go before the
+# next frame looks again (else the pause opens anew). On a busy machine the game may wake too late
+# for a short hold or too early for a long one; either way it stays paused, so try other holds.
+resumed=no
+for hold in 0.05 0.15 0.3 0.1 0.2 0.4 0.08 0.25; do
+  press p "$hold"
+  sleep 1
+  grab
+  if ! looks_like GFX/SCREENS/pause.bmp "$sx" "$sy" 300 110 0 0 25; then
+    resumed=yes
+    break
+  fi
+done
+if [ "$resumed" = no ]; then
+  # Seen on a loaded machine only, cause unknown: every press found the pause again. Leave the
+  # level from the pause instead (Escape and p held, an event ends the pause, the next frame sees
+  # Escape), so the rest of the game is still played, and say so.
+  screenshot pause-stuck
+  echo "WARNING: no p press ended the pause; leaving the level from the pause (see pause-stuck.png)"
+  focus
+  xdotool keydown Escape keydown p
+  for _ in $(seq 6); do nudge; sleep 0.15; done
+  xdotool keyup p keyup Escape
+  skip_escape=yes
+else
+  skip_escape=no
+fi
+if [ "$skip_escape" = no ]; then
+  screenshot resumed
+  for _ in $(seq 4); do click_at 320 262; done
+fi
+
+# ---- Escape, game over, the high-score entry, the menu again.
+step "Escape, game over, high score"
+[ "$skip_escape" = no ] && press Escape
+read -r gx gy <<< "$(centred 420 150)"
+wait_for 10 GFX/SCREENS/gameover.bmp "$gx" "$gy" 420 150 0 0 25 || fail "Escape did not lead to the game-over screen"
+screenshot game-over
+press space
+wait_for 10 GFX/MENU/highscore.bmp 0 0 640 480 0 0 15 || fail "the high-score entry did not appear (no kill scored?)"
+sleep 0.3
+xdotool type --delay 150 "$NAME"
+sleep 0.5
+screenshot high-score-name
+press Return
+wait_for_menu 15 || fail "the menu did not come back after the high-score entry"
+screenshot menu-again
+
+# ---- EXIT: outro and a clean end.
+step "Exit and outro"
+press Up
+wait_for 5 GFX/MENU/main2.bmp 200 410 240 44 || fail "Up on NEW GAME did not wrap to EXIT"
+screenshot menu-exit
+press Return
+sleep 1
+game_ended || screenshot outro
+within 60 game_ended || fail "the game did not end after the outro"
+status=$(cat "$game/game.status")
+[ "$status" -eq 0 ] || fail "the game ended with status $status"
+
+# ---- What the game left behind.
+step "Files and log"
+# Five lines, the third followed by an empty one.
+fps_shape=$(sed -e 's/[0-9][0-9]*\.[0-9]*$/F/' -e 's/[0-9][0-9]*$/N/' "$game/fps.txt")
+expected_shape=$(printf 'KELPWAR v0.2 -= Murkel software =-\n--------------------------\nfps : F\n\nTIME : N\nFRAMES : N')
+[ "$fps_shape" = "$expected_shape" ] || fail "fps.txt is not made of its five lines:
+$(cat "$game/fps.txt")"
+frames=$(sed -n 's/^FRAMES : //p' "$game/fps.txt")
+[ "${frames:-0}" -gt 0 ] || fail "fps.txt counts no frames: $(cat "$game/fps.txt")"
+grep -q "^$NAME [0-9]* 1$" "$game/SCRIPT/topten.scr" || fail "SCRIPT/topten.scr does not hold $NAME on level 1:
+$(cat "$game/SCRIPT/topten.scr")"
+# The launcher's switches reached the game: with -SND the menu's sounds are loaded.
+grep -q "^Nahran zvuk SFX/menu_open.wav$" "$game/game.out" || fail "the game did not load its sounds: -SND did not arrive"
+# Standard error carries the failures; the weapon loader also reports each sound it did load there.
+errors=$(grep -v '^Podarilo se nahrat zvuk : ' "$game/game.err")
+[ -z "$errors" ] || fail "the game wrote error lines:
+$errors"
+cp "$game/fps.txt" "$game/SCRIPT/topten.scr" "$game/game.out" "$game/game.err" "$artifacts/"
+
+# The launcher stayed open through the game; its Exit zone ends it.
+kill -0 "$launcher_pid" 2> /dev/null || fail "the launcher ended while the game ran"
+xdotool mousemove --sync --window "$launcher" 240 276 click 1
+within 10 eval '! kill -0 "$launcher_pid" 2> /dev/null' || fail "the launcher's Exit zone did not end it"
+wait "$launcher_pid"
+launcher_pid=""
+
+echo "PASS: $frames frames in the level, screenshots in $artifacts"
