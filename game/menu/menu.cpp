@@ -166,9 +166,25 @@ void free_menu(Menu& m) {
     }
 }
 
+// The selected button of main2 over main1.
+static void draw_highlight(const Menu& m, SDL_Surface* surface) {
+    const int32_t* b = m.buttons[std::min(std::max(m.selected, 0), MENU_BUTTONS - 1)];
+    SDL_Rect highlight;
+    if (m.main2 && surface && make_rect(b[0], b[1], b[2], b[3], highlight)) {
+        SDL_Rect target = highlight;
+        SDL_BlitSurface(m.main2, &highlight, surface, &target);
+    }
+}
+
 int run_menu(Menu& m, SDL_Surface* surface) {
     play_sound(m.menu_sound, CHANNEL_SCREENS, 0);
     SDL_ShowCursor(SDL_DISABLE);
+    // The menu is on the screen from the start, not only after the first key or mouse move:
+    // otherwise the last frame of the intro or of a level would stay up until the player touches
+    // something.
+    blit_whole(m.main1, 0, 0, surface);
+    draw_highlight(m, surface);
+    if (surface) SDL_Flip(surface);
     int result = 0;
     while (result == 0) {
         SDL_Event event;
@@ -191,12 +207,7 @@ int run_menu(Menu& m, SDL_Surface* surface) {
         } else {
             m.chosen = MENU_NONE;
         }
-        const int32_t* b = m.buttons[std::min(std::max(m.selected, 0), MENU_BUTTONS - 1)];
-        SDL_Rect highlight;
-        if (m.main2 && surface && make_rect(b[0], b[1], b[2], b[3], highlight)) {
-            SDL_Rect target = highlight;
-            SDL_BlitSurface(m.main2, &highlight, surface, &target);
-        }
+        draw_highlight(m, surface);
         switch (m.chosen) {
             case BUTTON_NEW_GAME:
                 result = MENU_START_RUN;

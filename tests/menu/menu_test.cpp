@@ -120,6 +120,39 @@ struct HighlightCase {
     int result;
 };
 
+// Looks at the screen when the menu first waits for an event.
+class ScreenAtFirstWait : public test::ScriptedPlatform {
+public:
+    using ScriptedPlatform::ScriptedPlatform;
+    bool wait_event(SDL_Event& event) override {
+        if (!looked_) {
+            looked_ = true;
+            highlight_ = GetPixel(screen, 15, 15);
+            other_ = GetPixel(screen, 15, 45);
+        }
+        return ScriptedPlatform::wait_event(event);
+    }
+    uint32_t highlight_ = 0, other_ = 0;
+
+private:
+    bool looked_ = false;
+};
+
+TEST_F(MenuTest, IsOnTheScreenBeforeTheFirstEvent) {
+    menu.main1 = solid(640, 480, 0, 0, 255);
+    menu.main2 = solid(640, 480, 255, 0, 0);
+    for (int b = 0; b < MENU_BUTTONS; ++b) {
+        int32_t* r = menu.buttons[b];
+        r[0] = 10, r[1] = 10 + 30 * b, r[2] = 100, r[3] = 20;
+    }
+    SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 255, 0));  // a stale frame
+    menu.selected = BUTTON_NEW_GAME;
+    ScreenAtFirstWait input({{{test::key_down(SDLK_RETURN)}, {SDLK_RETURN}}});
+    EXPECT_EQ(run_menu(menu, screen), MENU_START_RUN);
+    EXPECT_EQ(input.highlight_, SDL_MapRGB(screen->format, 255, 0, 0));
+    EXPECT_EQ(input.other_, SDL_MapRGB(screen->format, 0, 0, 255));
+}
+
 class Highlight : public MenuTest, public testing::WithParamInterface<HighlightCase> {};
 
 TEST_P(Highlight, MovesWithHeldKeysAndWraps) {
