@@ -72,6 +72,8 @@ eventually() {
 visible() { xdotool search --onlyvisible --name "$1" 2> /dev/null | head -n 1; }
 is_visible() { [ -n "$(visible "$1")" ]; }
 is_gone() { [ -z "$(visible "$1")" ]; }
+# A window is placed a moment after it is mapped; on a busy machine that moment can be long.
+is_at() { xdotool getwindowgeometry "$1" 2> /dev/null | grep -q "Position: $2"; }
 launcher_ended() { ! kill -0 "$launcher_pid" 2> /dev/null; }
 # A moment for the launcher to act on a click whose effect is that nothing happens.
 settle() { sleep 1; }
@@ -136,8 +138,7 @@ settle
 is_gone "$ERROR" || fail "the missing opt.dat was reported more than once"
 main=$(visible "$MAIN")
 [ "$(xdotool getwindowgeometry "$main" | sed -n 's/.*Geometry: //p')" = "320x320" ] || fail "the main window is not 320 x 320"
-geometry=$(xdotool getwindowgeometry "$main")
-grep -q "Position: 352,224" <<< "$geometry" || fail "the main window is not centred: $geometry"
+eventually is_at "$main" 352,224 || fail "the main window is not centred: $(xdotool getwindowgeometry "$main")"
 properties=$(xprop -id "$main")
 grep -q "maximum size: 320 by 320" <<< "$properties" || fail "the main window can be resized"
 grep -q "_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x3, 0x4, 0xa," <<< "$properties" || fail "the main window asks for border icons"
@@ -149,7 +150,7 @@ click "$main" $OPTIONS
 eventually is_visible "$DIALOG" || fail "the Options zone did not open the dialog"
 dialog=$(visible "$DIALOG")
 dialog_width=$(xdotool getwindowgeometry "$dialog" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
-xdotool getwindowgeometry "$dialog" | grep -q "Position: 200,108" || fail "the dialog is not at 200, 108"
+eventually is_at "$dialog" 200,108 || fail "the dialog is not at 200, 108"
 click "$main" $PLAY
 settle
 [ ! -e "$work/game/args.txt" ] || fail "the main window reacted to Play while the dialog was open"
