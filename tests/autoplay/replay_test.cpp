@@ -7,102 +7,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "autoplay/autoplayer.h"
 #include "autoplay/campaign.h"
-#include "game/bonuses/bonuses.h"
-#include "game/effects/effects.h"
-#include "game/planes/planes.h"
+#include "autoplay/state_hash.h"
 #include "support/scripted_platform.h"
 #include "support/support.h"
 
 namespace {
 
-// FNV-1a over the values fed to it, one by one (never whole records: their padding is not state).
-class StateHash {
-public:
-    template <typename T>
-    void add(const T& value) {
-        unsigned char bytes[sizeof(T)];
-        std::memcpy(bytes, &value, sizeof(T));
-        for (unsigned char b : bytes) hash_ = (hash_ ^ b) * 1099511628211ull;
-    }
-    // A surface's pixels, row by row (the pitch may hold bytes that are not pixels).
-    void add_pixels(SDL_Surface* s) {
-        if (!s) return;
-        SDL_LockSurface(s);
-        const int row = s->w * s->format->BytesPerPixel;
-        for (int y = 0; y < s->h; ++y) {
-            const auto* p = static_cast<const unsigned char*>(s->pixels) + y * s->pitch;
-            uint64_t word = 0;
-            for (int x = 0; x + 8 <= row; x += 8) {
-                std::memcpy(&word, p + x, 8);
-                hash_ = (hash_ ^ word) * 1099511628211ull;
-            }
-        }
-        SDL_UnlockSurface(s);
-    }
-    uint64_t value() const { return hash_; }
-
-private:
-    uint64_t hash_ = 14695981039346656037ull;
-};
-
-uint64_t frame_state() {
-    StateHash h;
-    h.add(frame_count);
-    h.add(score);
-    h.add(heat);
-    h.add(laser_energy);
-    h.add(mouse_x);
-    h.add(mouse_y);
-    h.add(game_rand_state());
-    h.add(turn_speed);
-    h.add(vessel.x);
-    h.add(vessel.y);
-    h.add(vessel.angle);
-    h.add(vessel.lives);
-    h.add(vessel.alive);
-    h.add(vessel.death_frame);
-    h.add(vessel.current_weapon);
-    h.add(vessel.last_switch_frame);
-    for (int32_t until : vessel.reload_until) h.add(until);
-    for (const LiveMonster& m : live_monsters) {
-        h.add(m.active);
-        if (!m.active) continue;
-        for (float f : {m.x, m.y, m.vx, m.vy}) h.add(f);
-        for (int32_t i : {m.kind, m.heading, m.health, m.depth, m.dying_frame, m.carried_bonus}) h.add(i);
-    }
-    for (int t = 0; t <= last_monster_type; ++t) h.add(monsters[t].killed);
-    for (const Projectile& p : projectiles) {
-        h.add(p.active);
-        h.add(p.splash_frame);
-        if (!p.active) continue;
-        for (float f : {p.x, p.y, p.vx, p.vy}) h.add(f);
-        for (int32_t i : {p.height, p.weapon, p.angle, p.owner, p.travelled}) h.add(i);
-    }
-    for (const Plane& p : planes) {
-        h.add(p.active);
-        if (!p.active) continue;
-        for (float f : {p.x, p.y}) h.add(f);
-        for (int32_t i : {p.direction, p.shots, p.next_shot_frame}) h.add(i);
-    }
-    for (const BonusItem& b : bonus_items) {
-        h.add(b.active);
-        if (!b.active) continue;
-        for (int32_t i : {b.kind, b.taken, b.expire_frame, b.screen_x, b.screen_y}) h.add(i);
-    }
-    for (const Particle& p : particles) {
-        h.add(p.active);
-        if (!p.active) continue;
-        for (float f : {p.x, p.y, p.vx, p.vy}) h.add(f);
-        h.add(p.end_frame);
-    }
-    h.add_pixels(screen);
-    return h.value();
-}
+using autoplay::frame_state;
 
 // The autoplayer, noting the state at the end of every frame before it plans the next.
 class HashedAutoplayer : public autoplay::Autoplayer {

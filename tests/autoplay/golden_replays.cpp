@@ -1,0 +1,247 @@
+// The golden replays of the shipped levels (tests/replays), played frame by frame: every frame's
+// state must match the recording. On a difference the test names the level, the first frame that
+// differs and the parts of the state that differ, and leaves pictures of the screen in
+// artifacts/replays beside the game folder.
+//
+// The same program records them anew (tools/record_replays.sh runs it):
+//   kelpwar_replays --record <replays folder> <level folder>...   one file per level, <folder>.txt
+//   kelpwar_replays --screen <replay file> <frame> <picture.bmp>  the screen of one frame as BMP
+// Without these it runs its tests (GoogleTest's options apply).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "autoplay/golden_replay.h"
+#include "support/support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path REPLAYS = fs::path(KELPWAR_SOURCE_DIR) / "tests" / "replays";
+const fs::path ARTIFACTS = fs::path(KELPWAR_DIST_DIR).parent_path() / "artifacts" / "replays";
+
+std::string read_text(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The folders of the shipped levels, in the order of the level list.
+std::vector<std::string> shipped_levels() {
+    std::vector<std::string> folders;
+    std::istringstream list(read_text(fs::path(KELPWAR_SOURCE_DIR) / "data" / "SCRIPT" / "levels.scr"));
+    std::string line;
+    while (std::getline(list, line)) {
+        std::istringstream words(line);
+        std::string folder;
+        if (words >> folder) folders.push_back(folder);
+    }
+    return folders;
+}
+
+// A level's folder as a test name (letters, digits and underscores only).
+std::string test_name(const std::string& folder) {
+    std::string name;
+    for (char c : folder) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name.empty() ? "unnamed" : name;
+}
+
+bool load(const fs::path& path, autoplay::GoldenReplay& g, std::string& error) {
+    if (!fs::exists(path)) {
+        error = path.string() + " is missing";
+        return false;
+    }
+    if (!autoplay::read_golden(read_text(path), g, error)) {
+        error = path.string() + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+// Plays g and, on a difference, leaves the pictures; the failure message, or empty.
+std::string check(const autoplay::GoldenReplay& g, const std::string& name) {
+    fs::create_directories(ARTIFACTS);
+    const fs::path played = ARTIFACTS / (name + "_played.bmp");
+    fs::remove(played);
+    bool written = false;
+    const autoplay::Difference d = autoplay::play_back_golden(g, played.string(), written);
+    if (!d.any) return {};
+
+    std::string message = g.directory + ": " + d.what + ".";
+    const std::string frame = std::to_string(d.frame);
+    if (written) {
+        const fs::path now = ARTIFACTS / (g.directory + "_frame" + frame + "_played.bmp");
+        fs::rename(played, now);
+        message += "\nThe screen of frame " + frame + " as played now: " + now.string();
+        if (d.screen_agrees) {
+            // The screen still agrees: the picture is also the recorded one.
+            const fs::path recorded = ARTIFACTS / (g.directory + "_frame" + frame + "_recorded.bmp");
+            fs::copy_file(now, recorded, fs::copy_options::overwrite_existing);
+            message += "\nIts screen agrees with the recording: " + recorded.string();
+        }
+    }
+    if (d.frame > 1) {
+        const std::string before = std::to_string(d.frame - 1);
+        const fs::path agreed = ARTIFACTS / (g.directory + "_frame" + before + "_agreed.bmp");
+        if (autoplay::golden_screen(g, d.frame - 1, agreed.string()))
+            message += "\nThe screen of frame " + before + ", the last that agrees: " + agreed.string();
+    }
+    if (d.frame > 0 && !d.screen_agrees)
+        message += "\nThe recorded screen of frame " + frame + " comes from a build that still agrees:\n  kelpwar_replays --screen " +
+                   (REPLAYS / (g.directory + ".txt")).string() + " " + frame + " recorded.bmp";
+    message += "\nWhen play moved on purpose, record again with tools/record_replays.sh, in a commit that says why.";
+    return message;
+}
+
+class GoldenReplays : public testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override { autoplay::reset_for_run(); }
+    void TearDown() override { autoplay::reset_for_run(); }
+    test::DummyScreen display;
+};
+
+TEST_P(GoldenReplays, EveryFrameMatchesTheRecording) {
+    const std::string folder = GetParam();
+    autoplay::GoldenReplay g;
+    std::string error;
+    ASSERT_TRUE(load(REPLAYS / (folder + ".txt"), g, error))
+        << folder << ": " << error << "; record it with tools/record_replays.sh";
+    ASSERT_EQ(g.directory, folder) << "the file names another level";
+    autoplay::InFolder game(KELPWAR_DIST_DIR);
+    ASSERT_TRUE(game.entered()) << KELPWAR_DIST_DIR;
+    const std::string failure = check(g, test_name(folder));
+    EXPECT_TRUE(failure.empty()) << failure;
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, GoldenReplays, testing::ValuesIn(shipped_levels()),
+                         [](const testing::TestParamInfo<std::string>& info) { return test_name(info.param); });
+
+// The check itself: one value changed in a recording is found at its frame, in its part.
+class GoldenReplayCheck : public testing::Test {
+protected:
+    void SetUp() override { autoplay::reset_for_run(); }
+    void TearDown() override { autoplay::reset_for_run(); }
+    test::DummyScreen display;
+};
+
+TEST_F(GoldenReplayCheck, AChangedValueIsFoundAtItsFrameAndPart) {
+    const std::vector<std::string> levels = shipped_levels();
+    ASSERT_FALSE(levels.empty());
+    autoplay::GoldenReplay g;
+    std::string error;
+    ASSERT_TRUE(load(REPLAYS / (levels.front() + ".txt"), g, error)) << error;
+    ASSERT_GT(g.samples.size(), 60u);
+    autoplay::InFolder game(KELPWAR_DIST_DIR);
+    ASSERT_TRUE(game.entered());
+
+    struct Case {
+        size_t sample;
+        int part;
+    };
+    for (const Case c : {Case{40, autoplay::MONSTERS}, Case{12, autoplay::SCREEN}}) {
+        autoplay::GoldenReplay changed = g;
+        changed.samples[c.sample].parts[c.part] ^= 1;
+        bool written = false;
+        const fs::path picture = ARTIFACTS / "check_played.bmp";
+        fs::create_directories(ARTIFACTS);
+        const autoplay::Difference d = autoplay::play_back_golden(changed, picture.string(), written);
+        ASSERT_TRUE(d.any) << "part " << autoplay::part_name(c.part);
+        EXPECT_EQ(d.frame, g.samples[c.sample].frame);
+        EXPECT_EQ(d.parts, std::vector<int>{c.part});
+        EXPECT_NE(d.what.find(std::string("differs first in ") + autoplay::part_name(c.part)), std::string::npos)
+            << d.what;
+        EXPECT_EQ(d.screen_agrees, c.part != autoplay::SCREEN);
+        EXPECT_TRUE(written);
+        fs::remove(picture);
+    }
+}
+
+// ---- The program's own commands ----
+
+int record(const std::string& folder, const std::vector<std::string>& levels) {
+    test::reset_globals();
+    test::DummyScreen display;
+    int status = 0;
+    for (const std::string& level : levels) {
+        autoplay::GoldenReplay g;
+        std::string error, text;
+        {
+            autoplay::InFolder game(KELPWAR_DIST_DIR);
+            if (!game.entered()) {
+                std::fprintf(stderr, "cannot enter the game folder %s\n", KELPWAR_DIST_DIR);
+                return 1;
+            }
+            if (autoplay::record_golden(level, g, error)) text = autoplay::write_golden(g, error);
+        }
+        autoplay::reset_for_run();
+        if (text.empty()) {
+            std::fprintf(stderr, "%s: %s\n", level.c_str(), error.c_str());
+            status = 1;
+            continue;
+        }
+        const fs::path path = fs::path(folder) / (level + ".txt");
+        std::ofstream(path, std::ios::binary) << text;
+        std::printf("%s: %s at frame %d, %zu steps -> %s\n", level.c_str(), g.won ? "won" : "lost", g.last_frame,
+                    g.steps.size(), path.string().c_str());
+    }
+    return status;
+}
+
+int screen_of(const std::string& file, const std::string& frame_text, const std::string& picture) {
+    autoplay::GoldenReplay g;
+    std::string error;
+    int32_t frame = 0;
+    if (!autoplay::golden_detail::parse_int(frame_text, frame) || frame < 1) {
+        std::fprintf(stderr, "not a frame number: %s\n", frame_text.c_str());
+        return 2;
+    }
+    if (!load(fs::absolute(file), g, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    const std::string target = fs::absolute(picture).string();
+    test::reset_globals();
+    test::DummyScreen display;
+    bool ok = false;
+    {
+        autoplay::InFolder game(KELPWAR_DIST_DIR);
+        ok = game.entered() && autoplay::golden_screen(g, frame, target);
+    }
+    autoplay::reset_for_run();
+    if (!ok) {
+        std::fprintf(stderr, "%s: no screen of frame %d\n", file.c_str(), frame);
+        return 1;
+    }
+    std::printf("%s\n", target.c_str());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "--record") {
+        if (args.size() < 3) {
+            std::fprintf(stderr, "usage: %s --record <replays folder> <level folder>...\n", argv[0]);
+            return 2;
+        }
+        const std::string folder = fs::absolute(args[1]).string();
+        return record(folder, std::vector<std::string>(args.begin() + 2, args.end()));
+    }
+    if (!args.empty() && args[0] == "--screen") {
+        if (args.size() != 4) {
+            std::fprintf(stderr, "usage: %s --screen <replay file> <frame> <picture.bmp>\n", argv[0]);
+            return 2;
+        }
+        return screen_of(args[1], args[2], args[3]);
+    }
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
