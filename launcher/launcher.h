@@ -99,7 +99,9 @@ public:
     // Starts program (a path, searched nowhere) with arguments, argument 0 included, directly
     // with posix_spawn: no shell, no file descriptors beyond 0, 1 and 2 inherited. Returns the
     // process id, or -1 when it could not start (a missing program: nothing else happens).
-    pid_t start(const std::string& program, const std::vector<std::string>& arguments);
+    // The game gets environment ("NAME=value" strings), or the launcher's own when it is empty.
+    pid_t start(const std::string& program, const std::vector<std::string>& arguments,
+                const std::vector<std::string>& environment = {});
     // Collects the games that have ended; with wait, waits for every one. Returns how many run.
     int reap(bool wait);
     int running() const { return int(running_.size()); }
@@ -122,3 +124,48 @@ PictureRect title_area();
 std::vector<uint8_t> paint_picture(const std::vector<uint8_t>& title_mask, const std::vector<uint8_t>& label_mask);
 // The program icon, size x size, 4 bytes (R, G, B, A) per pixel.
 std::vector<uint8_t> paint_icon(int size);
+
+// ---- On a player's desktop ----
+
+// The game's window: the largest whole scale whose window fits in 90 % of the screen's width and
+// height (1 at least, and 1 when the screen's size is unknown). forced is the player's
+// KELPWAR_SCALE: a whole number from 1 to MAX_WINDOW_SCALE chooses the scale by hand; anything
+// else (nullptr, empty, text, 0, too large) is not a choice and the screen decides.
+constexpr int GAME_WIDTH = 640, GAME_HEIGHT = 480;
+constexpr int MAX_WINDOW_SCALE = 16;
+int window_scale(int screen_width, int screen_height, const char* forced);
+// The game's environment: the launcher's own, plus sdl12-compat's window scale and sharp square
+// pixels (SDL12COMPAT_WINDOW_SCALING=scale, SDL12COMPAT_SCALE_METHOD=nearest) unless the player
+// has set those variables already. Full screen keeps the environment as it is.
+std::vector<std::string> game_environment(const std::vector<std::string>& environment, int scale, bool fullscreen);
+
+// The options a new game folder starts with: sound and both particle rings.
+LauncherOptions first_options();
+
+// The player's own game folder of an installed game: ${XDG_DATA_HOME:-$HOME/.local/share}/kelpwar
+// (an XDG_DATA_HOME that is not an absolute path counts as unset). Empty, with error set, when
+// neither variable gives a folder.
+std::string player_folder(const char* xdg_data_home, const char* home, std::string& error);
+
+// What the installed game is made of: the programs' folder and the shipped data's folder (with
+// SCRIPT, GFX and SFX), both absolute.
+struct Installation {
+    std::string programs;
+    std::string data;
+};
+// The installed programs a game folder links to; the game is started as ./kelpwar from there.
+extern const char* const INSTALLED_PROGRAMS[];
+extern const int INSTALLED_PROGRAM_COUNT;
+// The shipped files the player writes to: copied the first time, never overwritten.
+extern const char* const PLAYER_FILES[];
+extern const int PLAYER_FILE_COUNT;
+
+// Makes or brings up to date the player's game folder, on every start: the folder and every
+// folder of the shipped data as real folders; a link to every installed program and to every
+// shipped file (a link that points elsewhere is pointed at the installed file again, so an
+// upgrade reaches the player); the player's files (SCRIPT/topten.scr) copied only when missing;
+// opt.dat with first_options() only when missing. Anything in the folder that is not a link
+// (the player's files, a level author's own script in place of a shipped one) is never touched,
+// and nothing is written outside the folder. Links into the data folder whose file is no longer
+// shipped are removed. On failure returns false and error says what could not be made and why.
+bool prepare_player_folder(const Installation& installation, const std::string& folder, std::string& error);

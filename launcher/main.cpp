@@ -12,6 +12,13 @@
 #include <FL/fl_draw.H>
 #include <FL/x.H>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -346,9 +353,20 @@ void Form1::click(const ClickZone& zone) {
     }
 }
 
+extern "C" char** environ;
+
+// The game's window is scaled for the screen the launcher's window is on.
+std::vector<std::string> environment_for_game() {
+    int x, y, w, h;
+    Fl::screen_xywh(x, y, w, h, Fl::screen_num(form1->x(), form1->y()));
+    std::vector<std::string> environment;
+    for (char** e = environ; *e; ++e) environment.push_back(*e);
+    return game_environment(environment, window_scale(w, h, std::getenv("KELPWAR_SCALE")), state.options.fullscreen);
+}
+
 // Starts the game from the current folder; the launcher stays open and can start it again.
 void Form1::Image6Click() {
-    starter.start(KELPWAR_GAME_PROGRAM, game_arguments(state.options));
+    starter.start(KELPWAR_GAME_PROGRAM, game_arguments(state.options), environment_for_game());
     form3->hide();
 }
 
@@ -369,9 +387,61 @@ void reap_games(void*) {
     Fl::repeat_timeout(REAP_INTERVAL, reap_games);
 }
 
+// SIGINT and SIGTERM close every window, as Exit does; a game already running is left alone.
+// The handler only writes a byte into a pipe that the event loop watches.
+int stop_pipe[2] = {-1, -1};
+
+void on_stop_signal(int) {
+    const int saved = errno;
+    const char byte = 1;
+    if (write(stop_pipe[1], &byte, 1) < 0) {
+        // the pipe is full: a stop is already on its way
+    }
+    errno = saved;
+}
+
+void stop_now(FL_SOCKET, void*) {
+    char bytes[16];
+    while (read(stop_pipe[0], bytes, sizeof bytes) > 0) {
+    }
+    while (Fl_Window* window = Fl::first_window()) window->hide();
+}
+
+void watch_stop_signals() {
+    if (pipe2(stop_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    Fl::add_fd(stop_pipe[0], FL_READ, stop_now);
+    struct sigaction action {};
+    action.sa_handler = on_stop_signal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+// Started by the installed command as: launcher --installed PROGRAMS DATA. The player's own game
+// folder is made or brought up to date, and the launcher works there.
+constexpr const char* INSTALLED_SWITCH = "--installed";
+
+bool enter_player_folder(const Installation& installation) {
+    std::string error;
+    std::string folder = player_folder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), error);
+    if (!folder.empty() && prepare_player_folder(installation, folder, error) && chdir(folder.c_str()) == 0) return true;
+    if (error.empty()) error = "Cannot enter the folder " + folder + ": " + std::strerror(errno) + ".";
+    std::fprintf(stderr, "kelpwar: %s\n", error.c_str());
+    // Started from the desktop menu nobody reads standard error: say it in a window as well.
+    const char* display = std::getenv("DISPLAY");
+    if (display && *display) report(error + "\nKelpwar cannot start.");
+    return false;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    // Any other arguments are ignored, as they always were.
+    if (argc == 4 && std::strcmp(argv[1], INSTALLED_SWITCH) == 0) {
+        if (!enter_player_folder(Installation{argv[2], argv[3]})) return 1;
+    }
+    watch_stop_signals();
     Fl::scheme("gtk+");
     Fl::get_system_colors();
     fl_open_display();

@@ -10,11 +10,15 @@
 
 extern char** environ;
 
-pid_t GameStarter::start(const std::string& program, const std::vector<std::string>& arguments) {
+pid_t GameStarter::start(const std::string& program, const std::vector<std::string>& arguments,
+                          const std::vector<std::string>& environment) {
     reap(false);
     std::vector<char*> argv;
     for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attributes;
@@ -34,7 +38,7 @@ pid_t GameStarter::start(const std::string& program, const std::vector<std::stri
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
     pid_t pid = -1;
-    int result = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+    int result = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environment.empty() ? environ : envp.data());
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     // A program that cannot be run (missing, not executable) is not started: posix_spawn has

@@ -116,6 +116,25 @@ public:
     virtual const uint8_t* key_state() = 0;          // SDL_GetKeyState: SDLK_LAST entries
     virtual uint8_t mouse_state(int* x, int* y) = 0; // SDL_GetMouseState
 };
+// Also the game's stop point: once a termination signal has arrived, it throws GameStopped (see
+// below), so every screen, menu and level, all of which wait through here, ends within a frame.
 Platform& platform();
 // Installs another platform (tests); nullptr puts the real SDL one back.
 void set_platform(Platform* replacement);
+
+// ---- A clean stop on a termination signal ----
+// SIGINT, SIGTERM and SIGHUP end the game as leaving the menu does, without the credits: the top
+// ten saved, the statistics written, every channel halted, audio closed, exit status 0. The
+// handler only notes the request; the next call of platform() throws GameStopped, which unwinds
+// whatever screen or level runs to kelpwar_main. A second signal while the first is being
+// handled ends the program at once, the way the signal always would.
+struct GameStopped {};
+// Installs the handlers (kelpwar_main does, before SDL starts, so SDL keeps its own off them)
+// and clears any earlier request; restore_stop_signals puts the previous handlers back.
+void install_stop_signals();
+void restore_stop_signals();
+bool stop_requested();
+// Throws GameStopped once a stop has been asked for; stops nothing after stop_handled().
+void stop_point();
+// The stop has been caught: later stop points let the shutdown run to its end.
+void stop_handled();

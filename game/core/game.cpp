@@ -15,6 +15,7 @@ namespace {
 constexpr int START_RUNNING = 0;
 constexpr int START_LEFT_MENU = 1;  // normal end
 constexpr int START_FAILED = 2;     // refused start or failed initialisation
+constexpr int START_STOPPED = 3;    // a termination signal ended the session
 
 const char* const MISC_SCRIPT = "SCRIPT/misc.scr";
 const char* const LEVELS_SCRIPT = "SCRIPT/levels.scr";
@@ -90,8 +91,15 @@ int outer_cycle_once() {
     return state;
 }
 
-void shut_down() {
-    play_outro(screen);
+// The end of every session that started: the credits only when the player left the menu.
+void shut_down(bool with_outro) {
+    if (with_outro) {
+        try {
+            play_outro(screen);
+        } catch (const GameStopped&) {
+            stop_handled();  // a signal during the credits cuts them short
+        }
+    }
     save_top_ten(TOPTEN_SCRIPT);
     write_fps_file(FPS_FILE);
     halt_all_sounds();
@@ -126,10 +134,22 @@ int kelpwar_main(int count, char** arguments) {
         state = START_FAILED;
     }
     parse_options(count, arguments);
-    if (state == START_RUNNING && !initialise()) state = START_FAILED;
-    if (state == START_RUNNING) play_intro(screen);
-    while (state == START_RUNNING) state = outer_cycle_once();
-    if (state != START_FAILED) shut_down();
+    install_stop_signals();
+    bool initialised = false;
+    try {
+        if (state == START_RUNNING && !initialise()) state = START_FAILED;
+        initialised = state == START_RUNNING;
+        if (state == START_RUNNING) play_intro(screen);
+        while (state == START_RUNNING) state = outer_cycle_once();
+    } catch (const GameStopped&) {
+        stop_handled();
+        // Stopped before the top ten was read: there is nothing of the session to keep.
+        if (state == START_RUNNING) state = initialised ? START_STOPPED : START_FAILED;
+        // Stopped during a level: the statistics cover it up to now.
+        if (level_start_ticks > level_end_ticks) level_end_ticks = platform().ticks();
+    }
+    if (state == START_LEFT_MENU || state == START_STOPPED) shut_down(state == START_LEFT_MENU);
     SDL_Quit();
+    restore_stop_signals();
     return 0;
 }

@@ -14,12 +14,10 @@ MAIN='^Kelpwar - Launcher 1\.0$'
 DIALOG='^OPTIONS$'
 ERROR='^Kelpwar - Error$'
 
-for tool in Xvfb xdotool import xprop; do
+source "$(dirname "$0")/../support/xvfb.sh"
+
+for tool in xdotool import xprop; do
   if ! command -v "$tool" > /dev/null; then
-    if [ "$tool" = Xvfb ]; then
-      echo "SKIPPED: Xvfb is not installed, so no X server can be started here."
-      exit 77
-    fi
     echo "FAIL: $tool is missing (tools/setup.sh installs it)."
     exit 1
   fi
@@ -27,12 +25,11 @@ done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kelpwar-launcher-e2e-XXXXXX")
 mkdir -p "$artifacts"
-xvfb_pid=""
 launcher_pid=""
 
 cleanup() {
   [ -n "$launcher_pid" ] && kill "$launcher_pid" 2> /dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2> /dev/null
+  xvfb_stop
   wait 2> /dev/null
   rm -rf "$work"
 }
@@ -46,34 +43,8 @@ fail() {
   exit 1
 }
 
-# A free display number comes back from the server itself, so parallel runs cannot collide.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3> "$work/display" 2> "$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  kill -0 "$xvfb_pid" 2> /dev/null || break
-  sleep 0.1
-done
-if [ ! -s "$work/display" ]; then
-  echo "SKIPPED: Xvfb cannot start here:"
-  cat "$work/xvfb.log"
-  exit 77
-fi
-export DISPLAY=":$(head -n 1 "$work/display")"
+xvfb_start "$work" 1024x768 || exit $?
 
-# Polls up to 15 s for a condition given as a command.
-eventually() {
-  for _ in $(seq 150); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-visible() { xdotool search --onlyvisible --name "$1" 2> /dev/null | head -n 1; }
-is_visible() { [ -n "$(visible "$1")" ]; }
-is_gone() { [ -z "$(visible "$1")" ]; }
-# A window is placed a moment after it is mapped; on a busy machine that moment can be long.
-is_at() { xdotool getwindowgeometry "$1" 2> /dev/null | grep -q "Position: $2"; }
 launcher_ended() { ! kill -0 "$launcher_pid" 2> /dev/null; }
 # A moment for the launcher to act on a click whose effect is that nothing happens.
 settle() { sleep 1; }
@@ -99,8 +70,6 @@ dismiss_error() {
   eventually is_gone "$ERROR" || fail "the error box did not close on Return"
 }
 
-# Clicks a point in a window's client area.
-click() { xdotool mousemove --sync --window "$1" "$2" "$3" click 1; }
 
 expect_file() {
   local expected
@@ -235,5 +204,44 @@ eventually is_gone "$DIALOG" || fail "a later OK did not close the dialog"
 expect_file "$work/game/opt.dat" '' "OK with nothing checked"
 click "$main" $EXIT
 expect_ended "Exit"
+
+echo "== The game's window scale; SIGTERM and SIGINT end the launcher and leave a running game alone"
+cat > "$work/game/kelpwar" << 'EOF'
+#!/bin/sh
+# Stand-in game that stays: records its environment and its process id, then waits.
+env > env.txt
+echo $$ > game.pid
+exec sleep 30
+EOF
+# Starts the launcher with extra environment, clicks Play, and waits for the stand-in.
+play_with() {
+  rm -f "$work/game/env.txt" "$work/game/game.pid"
+  (cd "$work/game" && exec env "$@" "$launcher") >> "$work/launcher.log" 2>&1 &
+  launcher_pid=$!
+  eventually is_visible "$MAIN" || fail "the main window did not appear"
+  main=$(visible "$MAIN")
+  click "$main" $PLAY
+  eventually test -s "$work/game/game.pid" || fail "Play did not start the game"
+  eventually grep -q '^SDL12COMPAT_SCALE_METHOD=' "$work/game/env.txt" || fail "the game's environment was not recorded"
+}
+expect_variable() {
+  grep -qx "$1" "$work/game/env.txt" || fail "the game's environment lacks $1: $(grep SDL12COMPAT "$work/game/env.txt")"
+}
+stop_with() {
+  local game_pid
+  game_pid=$(cat "$work/game/game.pid")
+  kill -"$1" "$launcher_pid"
+  expect_ended "SIG$1"
+  kill -0 "$game_pid" 2> /dev/null || fail "SIG$1 to the launcher ended the running game"
+  kill "$game_pid"
+}
+play_with
+expect_variable SDL12COMPAT_WINDOW_SCALING=1  # 1024x768 takes no larger window than 640x480
+expect_variable SDL12COMPAT_SCALE_METHOD=nearest
+stop_with TERM
+play_with KELPWAR_SCALE=3 SDL12COMPAT_SCALE_METHOD=linear
+expect_variable SDL12COMPAT_WINDOW_SCALING=3
+expect_variable SDL12COMPAT_SCALE_METHOD=linear
+stop_with INT
 
 echo "PASS: screenshots in $artifacts"

@@ -1,0 +1,175 @@
+// A termination signal ends the shipped game cleanly from the menu and from inside a level,
+// driven through the input seam: exit status 0, the top ten saved, the statistics written, no
+// credits. The window's close request is not a way out.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game/core/core.h"
+#include "game/menu/menu.h"
+#include "launch_words.h"
+#include "support/play_state.h"
+#include "support/scripted_platform.h"
+#include "support/support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using test::InputFrame;
+
+// Raises a signal once, when the recording reaches a given frame: inside a wait (the menu and
+// the screens) or at the end of a frame (the level's pacing).
+class SignalledPlatform : public test::ScriptedPlatform {
+public:
+    SignalledPlatform(std::vector<InputFrame> frames, size_t at_frame, int number)
+        : ScriptedPlatform(std::move(frames)), at_frame_(at_frame), number_(number) {}
+    bool wait_event(SDL_Event& event) override {
+        signal_if_due();
+        return ScriptedPlatform::wait_event(event);
+    }
+    void delay(uint32_t milliseconds) override {
+        ScriptedPlatform::delay(milliseconds);
+        signal_if_due();
+    }
+    // The frame the signal was raised in, or -1.
+    long raised_at = -1;
+
+private:
+    void signal_if_due() {
+        if (raised_at >= 0 || number_ == 0 || frame() != at_frame_) return;
+        raised_at = long(frame());
+        raise(number_);
+    }
+    size_t at_frame_;
+    int number_;
+};
+
+InputFrame press(SDLKey key) { return {{test::key_down(key)}, {key}, 0, 0}; }
+
+const char* const UNSORTED_TOP_TEN = "Ola 300 2\nPetr 900 3\nJana 500 1\n";
+const char* const SORTED_TOP_TEN = "Petr 900 3\nJana 500 1\nOla 300 2\n";
+const char* const NO_OUTRO_FONT = "Outro : font neni nahrany, titulky se nezobrazi\n";
+constexpr size_t INTRO_FRAMES = 3;  // the intro's three pictures end three frames
+constexpr size_t LEVEL_FRAMES = 40;
+
+class Stop : public testing::Test {
+protected:
+    void SetUp() override {
+        fs::copy(KELPWAR_DIST_DIR, folder_.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        fs::remove("fps.txt");
+        test::write_file("SCRIPT/topten.scr", UNSORTED_TOP_TEN);
+        // Credits without their font say so when they run, which shows whether they ran.
+        std::string in = test::read_file("SCRIPT/in.scr");
+        test::write_file("SCRIPT/in.scr", in.substr(in.find('\n') + 1));
+        test::reset_play_state();
+        menu = Menu{};
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    void TearDown() override { screen = nullptr; }
+
+    int run_game() {
+        std::string token = KELPWAR_LAUNCH_TOKEN;
+        std::vector<char*> argv = {const_cast<char*>("kelpwar"), token.data()};
+        return kelpwar_main(int(argv.size()), argv.data());
+    }
+
+    // The intro, "new game", past the prepare screen, then frames of play with nothing pressed.
+    static std::vector<InputFrame> into_a_level(std::vector<InputFrame> play) {
+        std::vector<InputFrame> frames(INTRO_FRAMES);
+        frames.push_back(press(SDLK_RETURN));
+        frames.push_back(press(SDLK_SPACE));
+        for (InputFrame& f : play) frames.push_back(f);
+        return frames;
+    }
+
+    test::TempFolder folder_;
+};
+
+struct StopCase {
+    const char* name;
+    int number;
+};
+
+class StopBySignal : public Stop, public testing::WithParamInterface<StopCase> {};
+
+TEST_P(StopBySignal, FromTheMenuEndsAtOnceWithTheTopTenSavedAndNoCredits) {
+    // The menu waits in frame 3; nothing after it would ever leave it.
+    std::vector<InputFrame> frames(INTRO_FRAMES + 1);
+    for (int i = 0; i < 20; ++i) frames.push_back({});
+    SignalledPlatform input(frames, INTRO_FRAMES, GetParam().number);
+    test::CapturedOutput output;
+    EXPECT_EQ(run_game(), 0);
+    output.stop();
+    ASSERT_EQ(input.raised_at, long(INTRO_FRAMES));
+    EXPECT_LE(input.frame(), INTRO_FRAMES + 1) << "the game went on after the signal";
+    EXPECT_FALSE(input.ran_out());
+    EXPECT_EQ(test::read_file("SCRIPT/topten.scr"), SORTED_TOP_TEN);
+    EXPECT_EQ(test::read_file("fps.txt"),
+              "KELPWAR v0.2 -= Murkel software =-\n--------------------------\nfps : 0.000000\n\nTIME : 1\nFRAMES : 0\n");
+    EXPECT_EQ(output.err().find(NO_OUTRO_FONT), std::string::npos) << "the credits ran";
+}
+
+TEST_P(StopBySignal, InsideALevelEndsWithinAFrameAndCountsTheFramesPlayed) {
+    const size_t first_play_frame = INTRO_FRAMES + 2;
+    const size_t signal_frame = first_play_frame + 25;
+    SignalledPlatform input(into_a_level(std::vector<InputFrame>(LEVEL_FRAMES)), signal_frame, GetParam().number);
+    test::CapturedOutput output;
+    EXPECT_EQ(run_game(), 0);
+    output.stop();
+    ASSERT_EQ(input.raised_at, long(signal_frame));
+    EXPECT_LE(input.frame(), signal_frame + 1) << "the level went on after the signal";
+    EXPECT_FALSE(input.ran_out());
+    EXPECT_EQ(test::read_file("SCRIPT/topten.scr"), SORTED_TOP_TEN);
+    // The level's own frames (25 ms each) up to the signal, and the clock of the stop.
+    const std::string fps = test::read_file("fps.txt");
+    EXPECT_NE(fps.find("\nFRAMES : 25\n"), std::string::npos) << fps;
+    EXPECT_NE(fps.find("\nTIME : 625\n"), std::string::npos) << fps;
+    EXPECT_EQ(output.err().find(NO_OUTRO_FONT), std::string::npos) << "the credits ran";
+    EXPECT_EQ(output.out().find("UVOLNEN SKRIPT PANEL Z PAMETI\n"), std::string::npos)
+        << "the level was freed as at its normal end";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StopBySignal,
+                         testing::Values(StopCase{"Interrupt", SIGINT}, StopCase{"Terminate", SIGTERM},
+                                         StopCase{"HangUp", SIGHUP}),
+                         [](const testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Stop, LeavingTheMenuStillShowsTheCredits) {
+    std::vector<InputFrame> frames(INTRO_FRAMES);
+    frames.push_back(press(SDLK_UP));  // the highlight wraps to the exit button
+    frames.push_back(press(SDLK_RETURN));
+    SignalledPlatform input(frames, 0, 0);
+    test::CapturedOutput output;
+    EXPECT_EQ(run_game(), 0);
+    output.stop();
+    EXPECT_NE(output.err().find(NO_OUTRO_FONT), std::string::npos) << "the credits did not run";
+    EXPECT_EQ(test::read_file("SCRIPT/topten.scr"), SORTED_TOP_TEN);
+}
+
+TEST_F(Stop, TheWindowsCloseRequestDoesNotEndALevelNorTheGame) {
+    SDL_Event close_request{};
+    close_request.type = SDL_QUIT;
+    std::vector<InputFrame> play(10);
+    play[2].events.push_back(close_request);
+    play.push_back({{}, {SDLK_ESCAPE}, 0, 0});  // leave the level
+    std::vector<InputFrame> frames = into_a_level(play);
+    frames.push_back({{close_request}, {}, 0, 0});  // on the game-over screen
+    frames.push_back(press(SDLK_SPACE));
+    frames.push_back({{close_request}, {}, 0, 0});  // in the menu
+    frames.push_back(press(SDLK_UP));
+    frames.push_back(press(SDLK_RETURN));
+    SignalledPlatform input(frames, 0, 0);
+    test::CapturedOutput output;
+    EXPECT_EQ(run_game(), 0);
+    output.stop();
+    EXPECT_FALSE(input.ran_out());
+    EXPECT_EQ(input.frame(), frames.size() - 1) << "every recorded frame was used";
+    EXPECT_NE(test::read_file("fps.txt").find("\nFRAMES : 11\n"), std::string::npos) << test::read_file("fps.txt");
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+# Helpers for the tests that run real programs in an X server of their own (Xvfb).
+# Source it from bash; it defines functions only and sets DISPLAY in xvfb_start.
+#
+#   xvfb_start WORK [WIDTHxHEIGHT]  starts Xvfb (1024x768 unless given), DISPLAY set; returns 77
+#                                   with the reason on standard output when no server can start
+#   xvfb_stop                       ends the server started here
+#   eventually CMD...               polls CMD for up to 15 s (EVENTUALLY_TENTHS tenths)
+#   within SECONDS CMD...           polls CMD for up to SECONDS
+#   visible NAME-REGEX              the first visible window of that name, or nothing
+#   is_visible / is_gone NAME       whether such a window is shown
+#   is_at WINDOW X,Y                the window's position is X,Y
+#   window_size WINDOW              the window's size as WIDTHxHEIGHT
+#   click WINDOW X Y                a left click at a point of the window's client area
+
+xvfb_pid=""
+
+xvfb_start() {
+  local work=$1 size=${2:-1024x768}
+  if ! command -v Xvfb > /dev/null; then
+    echo "SKIPPED: Xvfb is not installed, so no X server can be started here."
+    return 77
+  fi
+  # A free display number comes back from the server itself, so parallel runs cannot collide.
+  # -noreset keeps the server up between clients: a program started right after another one
+  # ended would otherwise meet a server in the middle of its reset.
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3> "$work/display" 2> "$work/xvfb.log" &
+  xvfb_pid=$!
+  local _
+  for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    kill -0 "$xvfb_pid" 2> /dev/null || break
+    sleep 0.1
+  done
+  if [ ! -s "$work/display" ]; then
+    echo "SKIPPED: Xvfb cannot start here:"
+    cat "$work/xvfb.log"
+    return 77
+  fi
+  export DISPLAY=":$(head -n 1 "$work/display")"
+}
+
+xvfb_stop() {
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2> /dev/null
+    wait "$xvfb_pid" 2> /dev/null
+    xvfb_pid=""
+  fi
+}
+
+EVENTUALLY_TENTHS=${EVENTUALLY_TENTHS:-150}
+eventually() {
+  local _
+  for _ in $(seq "$EVENTUALLY_TENTHS"); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+within() {
+  local seconds=$1
+  shift
+  local end=$((SECONDS + seconds))
+  while [ "$SECONDS" -lt "$end" ]; do
+    "$@" && return 0
+    sleep 0.2
+  done
+  "$@"
+}
+
+visible() { xdotool search --onlyvisible --name "$1" 2> /dev/null | head -n 1; }
+is_visible() { [ -n "$(visible "$1")" ]; }
+shown() { is_visible "$1"; }
+is_gone() { [ -z "$(visible "$1")" ]; }
+# A window is placed a moment after it is mapped; on a busy machine that moment can be long.
+is_at() { xdotool getwindowgeometry "$1" 2> /dev/null | grep -q "Position: $2"; }
+window_size() { xdotool getwindowgeometry "$1" 2> /dev/null | sed -n 's/.*Geometry: //p'; }
+click() { xdotool mousemove --sync --window "$1" "$2" "$3" click 1; }
