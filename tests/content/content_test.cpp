@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/check/check.h"
+
 namespace {
 
 const std::string DIST = KELPWAR_DIST_DIR;
@@ -67,117 +69,20 @@ struct Surface {
 
 // ---- Reading a keyed script the way the loaders do ----
 //
-// Each key has the values it reads: P a file path (or NULL where allowed), W a word, I a whole
-// number, F a real number, and "2" / "3" / "4" a comma-joined group of that many numbers. Every word
-// in key position is tested against every key by substring, in the loader's order.
+// The key tables and the walk are kelpwar-check's (tools/check): the checker and this test read
+// every script the same way.
 
-struct Key {
-    const char* key;
-    const char* values;
-};
+using kelpcheck::Key;
+using kelpcheck::Script;
+using kelpcheck::Value;
 
-struct Script {
-    std::vector<Key> keys;
-    std::set<std::string> intended_double;  // "word/key": a longer key that is meant to read both values
-};
-
-const std::map<std::string, Script>& scripts() {
-    static const std::map<std::string, Script> table = {
-        {"misc.scr",
-         {{{"max_teplota", "I"}, {"chlazeni", "I"}, {"zivot_bonusu", "I"}, {"odpor_vzduchu", "F"}, {"laser", "I"},
-           {"efekt01", "I"}, {"efekt02", "I"}, {"sound", "I"}},
-          {}}},
-        {"menu.scr",
-         {{{"main1", "P"}, {"main2", "P"}, {"top_ten", "P"}, {"code", "P"}, {"loading", "P"}, {"load_bar", "P"},
-           {"help", "P"}, {"font", "P"}, {"menu_sound", "P"}, {"button_sound", "P"}, {"press_sound", "P"},
-           {"gameover", "P"}, {"prepare", "P"}, {"level_completed", "P"}, {"over_heat", "P"}, {"high_score", "P"},
-           {"b_new_game", "4"}, {"b_kod", "4"}, {"load_souradnice", "2"}, {"high_souradnice", "2"},
-           {"ten_souradnice", "3"}, {"b_top-ten", "4"}, {"b_pomoc", "4"}, {"b_exit", "4"}, {"c_pos", "3"}},
-          {}}},
-        {"in.scr",
-         {{{"font", "P"}, {"intro", "PI"}, {"outro", "W"}, {"krok1", "I"}, {"krok2", "I"}, {"krok3", "I"}}, {}}},
-        {"weapons.scr",
-         {{{"*", ""}, {"exploze", "P"}, {"strela", "P"}, {"menu", "P"}, {"stin", "P"}, {"poskozeni", "I"},
-           {"rozptyl", "I"}, {"maximalni_rychlost", "I"}, {"zrychleni", "F"}, {"zblunk", "I"},
-           {"uhel_vystreleni", "I"}, {"rychlost_vystreleni", "I"}, {"prodleva", "I"},
-           {"pocet_strel_na_vystrel", "I"}, {"pocet_snimku", "I"}, {"dostrel", "I"}, {"zpomaleni", "I"},
-           {"zahrivani", "I"}, {"tolerance", "I"}, {"typ", "I"}, {"klesani", "I"}, {"pocet_castic_vlny", "I"},
-           {"dosah_vlny", "I"}, {"zamerovani_rychlost", "I"}, {"fire_sound", "P"}, {"hit_sound", "P"},
-           {"water_sound", "P"}},
-          {}}},
-        {"delo.scr",
-         {{{"[*", ""}, {"image", "P"}, {"death_sound", "P"}, {"collision_sound", "P"}, {"radius", "I"},
-           {"stred_x", "I"}, {"stred_y", "I"}, {"rychlost_otaceni", "I"}, {"pocet_snimku", "I"}, {"uhel", "I"},
-           {"vybuch", "I"}, {"zivoty", "I"}, {"alpha", "I"}, {"stit", "I"}, {"[END]", ""}},
-          {}}},
-        {"potvory.scr",
-         {{{"[*", ""}, {"death_sound", "P"}, {"create_sound", "P"}, {"skore_b", "P"}, {"bitmap", "P"},
-           {"dolez", "I"}, {"pocet_snimku", "I"}, {"rychlost", "F"}, {"dolni_interval", "I"},
-           {"horni_interval", "I"}, {"zivoty", "I"}, {"zbran", "I"}, {"pocet", "I"}, {"alfa", "I"},
-           {"vystrel_prodleva", "I"}, {"hloubka_max", "I"}, {"hloubka_min", "I"}, {"vynorovani", "I"},
-           {"sound", "I"}, {"sila", "I"}, {"skore", "I"}, {"[END]", ""}},
-          {}}},
-        {"plane.scr",
-         {{{"enemy_plane", "I"}, {"*", ""}, {"bitmap", "PI"}, {"shadow", "PI"}, {"vyska", "I"}, {"rychlost", "I"},
-           {"pocet_vystrelu", "I"}, {"zbran", "I"}, {"typ", "I"}, {"prodleva", "I"}, {"tolerance", "I"},
-           {"fly_sound", "PI"}},
-          {}}},
-        {"bonusy.scr",
-         {{{"*", ""}, {"[END]", ""}, {"bitmap", "P"}, {"dostrel", "I"}, {"pocet_strel", "I"}, {"pouzivani", "I"},
-           {"prodleva", "I"}, {"rozptyl", "I"}, {"rychlost", "I"}, {"rychlost_lodi", "I"}, {"zivoty", "I"},
-           {"sance", "F"}, {"create_sound", "P"}},
-          {"rychlost_lodi/rychlost"}}},
-    };
-    return table;
-}
-
-// One value read: which key of which entry, and its text.
-struct Value {
-    std::string key;
-    int entry;
-    std::string text;
-};
+const Script& script_of(const std::string& kind) { return *kelpcheck::keyed_script(kind); }
 
 // Walks a keyed script; problems go to `problems`, values to the result.
 std::vector<Value> read_keyed(const std::string& path, const Script& script, std::vector<std::string>& problems) {
-    std::vector<std::string> w = words_of(path);
-    std::vector<Value> values;
-    int entry = -1;
-    size_t i = 0;
-    while (i < w.size()) {
-        const std::string word = w[i++];
-        bool any = false;
-        for (const Key& key : script.keys) {
-            if (word.find(key.key) == std::string::npos) continue;
-            any = true;
-            if (std::string(key.key) == "*" || std::string(key.key) == "[*") ++entry;
-            bool incidental = word != key.key && script.intended_double.count(word + "/" + key.key) == 0 &&
-                              std::string(key.key) != "*" && std::string(key.key) != "[*";
-            for (const char* v = key.values; *v; ++v) {
-                std::string next = i < w.size() ? w[i] : "";
-                bool ok = false;
-                switch (*v) {
-                    case 'P': case 'W': ok = !next.empty(); break;
-                    case 'I': ok = is_int(next); break;
-                    case 'F': ok = is_float(next); break;
-                    default: ok = is_pair(next, *v - '0'); break;
-                }
-                if (incidental) {
-                    // A key found inside a longer key word must find no value of its kind there.
-                    if (ok && (*v == 'I' || *v == 'F'))
-                        problems.push_back(path + ": \"" + word + "\" also reads \"" + next + "\" as " + key.key);
-                    break;
-                }
-                if (!ok) {
-                    problems.push_back(path + ": " + key.key + " lacks its value (found \"" + next + "\")");
-                    break;
-                }
-                values.push_back({std::string(key.key) + (v == key.values ? "" : "#2"), entry, next});
-                ++i;
-            }
-        }
-        if (!any) problems.push_back(path + ": \"" + word + "\" is no key of this script");
-    }
+    std::vector<kelpcheck::Problem> found;
+    std::vector<Value> values = kelpcheck::read_keyed(kelpcheck::words_of(path), script, path, found);
+    for (const kelpcheck::Problem& p : found) problems.push_back(kelpcheck::format(p));
     return values;
 }
 
@@ -211,10 +116,23 @@ protected:
     void TearDown() override { SDL_Quit(); }
 };
 
+// kelpwar-check on the built game folder: the shipped content and the checker agree. Warnings
+// are printed for the record (a bonus kind with sance 1.0 is a deliberate "never").
+TEST_F(Content, TheCheckerFindsNoErrorInTheGameFolder) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    kelpcheck::Options options;
+    options.folder = DIST;
+    std::vector<kelpcheck::Problem> problems = kelpcheck::check(options);
+    for (const kelpcheck::Problem& p : problems) {
+        if (p.severity == kelpcheck::Severity::ERROR) ADD_FAILURE() << kelpcheck::format(p);
+        else std::printf("%s\n", kelpcheck::format(p).c_str());
+    }
+}
+
 TEST_F(Content, KeyedScriptsReadAsTheirLoadersReadThem) {
     std::vector<std::string> problems;
     for (const auto& [path, kind] : all_scripts()) {
-        std::vector<Value> values = read_keyed(SOURCE_SCRIPTS + path, scripts().at(kind), problems);
+        std::vector<Value> values = read_keyed(SOURCE_SCRIPTS + path, script_of(kind), problems);
         EXPECT_FALSE(values.empty()) << path;
     }
     for (const std::string& p : problems) ADD_FAILURE() << p;
@@ -224,10 +142,10 @@ TEST_F(Content, EveryNamedFileWasGeneratedAndLoads) {
     std::vector<std::string> problems;
     std::set<std::string> named;
     for (const auto& [path, kind] : all_scripts()) {
-        const Script& script = scripts().at(kind);
+        const Script& script = script_of(kind);
         for (const Value& v : read_keyed(SOURCE_SCRIPTS + path, script, problems))
             for (const Key& k : script.keys)
-                if (v.key == k.key && k.values[0] == 'P' && v.text.find("NULL") == std::string::npos)
+                if (v.key == k.key && (k.values[0] == 'P' || k.values[0] == 'S') && v.text.find("NULL") == std::string::npos)
                     named.insert(v.text);
     }
     // images.scr, panel.scr: every word that is a path.
@@ -360,7 +278,7 @@ protected:
     void TearDown() override { SDL_Quit(); }
     std::vector<Value> read(const char* file) {
         std::vector<std::string> problems;
-        return read_keyed(SOURCE_SCRIPTS + GetParam() + "/" + file, scripts().at(file), problems);
+        return read_keyed(SOURCE_SCRIPTS + GetParam() + "/" + file, script_of(file), problems);
     }
 };
 
