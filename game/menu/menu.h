@@ -5,6 +5,7 @@
 #include <SDL_mixer.h>
 
 #include <cstdint>
+#include <string>
 
 constexpr int MENU_BUTTONS = 5;
 constexpr int BUTTON_NEW_GAME = 0;
@@ -83,6 +84,8 @@ void sort_top_ten();
 // Writes all ten entries atomically (a temporary file in the same folder, then a rename), so the
 // file is always the old or the new table. Names are stored so that they read back unchanged.
 void save_top_ten(const char* path);
+// The file text save_top_ten writes: one "<name> <score> <level>" line per entry.
+std::string top_ten_text();
 // Places a result below every entry with an equal or better score; entry 9 drops out.
 void insert_score(const char* name, int32_t score, int32_t level_index);
 // True when score is strictly greater than at least one entry's score.

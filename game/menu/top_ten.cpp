@@ -78,11 +78,8 @@ bool write_atomically(const char* path) {
     std::string temporary = std::string(path) + ".tmp";
     FILE* file = std::fopen(temporary.c_str(), "w");
     if (!file) return false;
-    bool ok = true;
-    for (const TopTenEntry& entry : top_ten_table.entries) {
-        std::string name = encode_name(entry.name);
-        if (std::fprintf(file, "%s %d %d\n", name.c_str(), entry.score, entry.level) < 0) ok = false;
-    }
+    const std::string text = top_ten_text();
+    bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
     if (std::fflush(file) != 0) ok = false;
     if (ok && fsync(fileno(file)) != 0) ok = false;
     if (std::fclose(file) != 0) ok = false;
@@ -92,6 +89,16 @@ bool write_atomically(const char* path) {
 }
 
 }  // namespace
+
+std::string top_ten_text() {
+    std::string text;
+    char numbers[32];
+    for (const TopTenEntry& entry : top_ten_table.entries) {
+        std::snprintf(numbers, sizeof numbers, " %d %d\n", entry.score, entry.level);
+        text += encode_name(entry.name) + numbers;
+    }
+    return text;
+}
 
 void load_top_ten(const char* path) {
     top_ten_path = path;

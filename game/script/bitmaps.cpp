@@ -108,7 +108,10 @@ Uint32 top_left_key(SDL_Surface* surface) {
 }
 
 SDL_Surface* load_raw_bitmap(const char* path) {
-    SDL_RWops* file = SDL_RWFromFile(path, "rb");
+    const char* data = nullptr;
+    size_t size = 0;
+    SDL_RWops* file = hooked_file(path, &data, &size) ? SDL_RWFromConstMem(data, int(std::min<size_t>(size, INT32_MAX)))
+                                                      : SDL_RWFromFile(path, "rb");
     SDL_Surface* surface = file ? SDL_LoadBMP_RW(file, 1) : nullptr;
     if (!surface) {
         std::fprintf(stderr, "Nemohu nahrat soubor : %s. Chyba: %s\n", path, SDL_GetError());

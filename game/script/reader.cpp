@@ -15,9 +15,24 @@ constexpr size_t MAX_SCRIPT_BYTES = 16u << 20;
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
+FileHook file_hook = nullptr;
+
 }  // namespace
 
+void set_file_hook(FileHook hook) { file_hook = hook; }
+
+bool hooked_file(const char* path, const char** data, size_t* size) {
+    return file_hook && path && file_hook(path, data, size);
+}
+
 ScriptReader::ScriptReader(const char* path, bool report_missing) : path_(path ? path : "") {
+    const char* data = nullptr;
+    size_t size = 0;
+    if (hooked_file(path, &data, &size)) {
+        open_ = true;
+        text_.assign(data, size < MAX_SCRIPT_BYTES ? size : MAX_SCRIPT_BYTES);
+        return;
+    }
     FILE* file = path ? std::fopen(path, "r") : nullptr;
     if (!file) {
         if (report_missing) std::fprintf(stderr, "Nemohu nahrat soubor : %s\n", path_.c_str());

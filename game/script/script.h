@@ -82,6 +82,14 @@ private:
     bool open_ = false;
 };
 
+// Test seam: when set, every script and picture is first asked of the hook by the path the game
+// uses; a hook that answers true hands over the file's bytes from memory and the disk is not
+// touched (the fuzzers feed their inputs this way). The game never sets it.
+using FileHook = bool (*)(const char* path, const char** data, size_t* size);
+void set_file_hook(FileHook hook);
+// The hook's bytes for path, when a hook is set and knows path.
+bool hooked_file(const char* path, const char** data, size_t* size);
+
 // True when key occurs anywhere inside word (case-sensitive).
 bool has_key(const std::string& word, const char* key);
 // Copies text into a fixed field of size bytes, truncated and always terminated.
