@@ -20,15 +20,18 @@
 
 namespace autoplay {
 
-// FNV-1a over the values fed to it, one by one (never whole records: their padding is not state,
+// FNV-1a over the values fed to it (a word at a time), one by one (never whole records: their padding is not state,
 // and their pointers differ from run to run).
 class StateHash {
 public:
+    // Values of up to eight bytes go in whole, one multiplication each: the tables are walked
+    // every frame, also in the sanitizer build.
     template <typename T>
     void add(const T& value) {
-        unsigned char bytes[sizeof(T)];
-        std::memcpy(bytes, &value, sizeof(T));
-        for (unsigned char b : bytes) hash_ = (hash_ ^ b) * PRIME;
+        static_assert(sizeof(T) <= sizeof(uint64_t), "one value at a time");
+        uint64_t word = 0;
+        std::memcpy(&word, &value, sizeof(T));
+        hash_ = (hash_ ^ word) * PRIME;
     }
     template <typename T>
     void add_all(std::initializer_list<T> values) {
