@@ -102,7 +102,12 @@ bool make_folder(const fs::path& path, std::string& error) {
     std::error_code code;
     fs::file_status status = fs::symlink_status(path, code);
     if (fs::is_symlink(status)) fs::remove(path, code);
-    if (fs::is_directory(fs::symlink_status(path, code))) return true;
+    status = fs::symlink_status(path, code);
+    if (fs::is_directory(status)) return true;
+    if (fs::exists(status)) {
+        error = failure("make the folder", path, std::make_error_code(std::errc::file_exists));
+        return false;
+    }
     if (!fs::create_directories(path, code) && !fs::is_directory(path)) {
         if (!code) code = std::make_error_code(std::errc::not_a_directory);
         error = failure("make the folder", path, code);

@@ -6,6 +6,7 @@
 #include <signal.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -51,7 +52,9 @@ private:
 InputFrame press(SDLKey key) { return {{test::key_down(key)}, {key}, 0, 0}; }
 
 const char* const UNSORTED_TOP_TEN = "Ola 300 2\nPetr 900 3\nJana 500 1\n";
-const char* const SORTED_TOP_TEN = "Petr 900 3\nJana 500 1\nOla 300 2\n";
+// The table is saved with all ten places, the empty ones included.
+const char* const SORTED_TOP_TEN =
+    "Petr 900 3\nJana 500 1\nOla 300 2\n% 0 0\n% 0 0\n% 0 0\n% 0 0\n% 0 0\n% 0 0\n% 0 0\n";
 const char* const NO_OUTRO_FONT = "Outro : font neni nahrany, titulky se nezobrazi\n";
 constexpr size_t INTRO_FRAMES = 3;  // the intro's three pictures end three frames
 constexpr size_t LEVEL_FRAMES = 40;
@@ -95,11 +98,15 @@ struct StopCase {
     int number;
 };
 
+void PrintTo(const StopCase& c, std::ostream* out) { *out << c.name; }
+
 class StopBySignal : public Stop, public testing::WithParamInterface<StopCase> {};
 
 TEST_P(StopBySignal, FromTheMenuEndsAtOnceWithTheTopTenSavedAndNoCredits) {
-    // The menu waits in frame 3; nothing after it would ever leave it.
+    // The menu waits in frame 3, where the pointer moves: the signal arrives as the menu looks
+    // for input, and nothing recorded after it would ever leave the menu.
     std::vector<InputFrame> frames(INTRO_FRAMES + 1);
+    frames[INTRO_FRAMES].events.push_back(test::motion(10, 10));
     for (int i = 0; i < 20; ++i) frames.push_back({});
     SignalledPlatform input(frames, INTRO_FRAMES, GetParam().number);
     test::CapturedOutput output;
@@ -125,10 +132,12 @@ TEST_P(StopBySignal, InsideALevelEndsWithinAFrameAndCountsTheFramesPlayed) {
     EXPECT_LE(input.frame(), signal_frame + 1) << "the level went on after the signal";
     EXPECT_FALSE(input.ran_out());
     EXPECT_EQ(test::read_file("SCRIPT/topten.scr"), SORTED_TOP_TEN);
-    // The level's own frames (25 ms each) up to the signal, and the clock of the stop.
+    // Every frame of play up to the one whose end the signal came in, and the time until the stop.
     const std::string fps = test::read_file("fps.txt");
-    EXPECT_NE(fps.find("\nFRAMES : 25\n"), std::string::npos) << fps;
-    EXPECT_NE(fps.find("\nTIME : 625\n"), std::string::npos) << fps;
+    EXPECT_NE(fps.find("\nFRAMES : " + std::to_string(signal_frame - first_play_frame + 1) + "\n"), std::string::npos)
+        << fps;
+    EXPECT_NE(fps.find("\nTIME : " + std::to_string(input.now() - level_start_ticks) + "\n"), std::string::npos) << fps;
+    EXPECT_EQ(level_end_ticks, input.now());
     EXPECT_EQ(output.err().find(NO_OUTRO_FONT), std::string::npos) << "the credits ran";
     EXPECT_EQ(output.out().find("UVOLNEN SKRIPT PANEL Z PAMETI\n"), std::string::npos)
         << "the level was freed as at its normal end";
@@ -169,7 +178,9 @@ TEST_F(Stop, TheWindowsCloseRequestDoesNotEndALevelNorTheGame) {
     output.stop();
     EXPECT_FALSE(input.ran_out());
     EXPECT_EQ(input.frame(), frames.size() - 1) << "every recorded frame was used";
-    EXPECT_NE(test::read_file("fps.txt").find("\nFRAMES : 11\n"), std::string::npos) << test::read_file("fps.txt");
+    // The level ran on past the close request until Escape: all its thirteen frames (the prepare
+    // key's frame is its first).
+    EXPECT_NE(test::read_file("fps.txt").find("\nFRAMES : 13\n"), std::string::npos) << test::read_file("fps.txt");
 }
 
 }  // namespace
