@@ -48,8 +48,12 @@ int run(int count, char** arguments, std::ostream& out, std::ostream& err, PlayL
         options.folder = rest[0];
         first_level = 1;
     }
-    options.levels.assign(rest.begin() + first_level, rest.end());
-    if (!holds_scripts(options.folder) && rest.size() == 1) {
+    for (size_t i = first_level; i < rest.size(); ++i) {
+        std::string level = rest[i];
+        while (level.size() > 1 && level.back() == '/') level.pop_back();
+        options.levels.push_back(level);
+    }
+    if (first_level == 0 && !rest.empty() && !holds_scripts(options.folder)) {
         err << "kelpwar-check: " << rest[0] << " is no game folder (it holds no SCRIPT folder)\n";
         return 2;
     }
