@@ -136,10 +136,18 @@ bool holds_any_key(const std::string& word, const Script& script) {
 
 std::vector<Word> words_of(const std::string& path, bool* opened) {
     std::vector<Word> words;
-    std::ifstream in(path, std::ios::binary);
-    if (opened) *opened = static_cast<bool>(in);
-    if (!in) return words;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Opened as the game opens it: by the name up to a zero byte, and only a plain file.
+    const std::string name = path.c_str();
+    struct stat kind;
+    const bool plain = stat(name.c_str(), &kind) == 0 && S_ISREG(kind.st_mode);
+    std::ifstream in;
+    if (plain) in.open(name, std::ios::binary);
+    if (opened) *opened = plain && static_cast<bool>(in);
+    if (!plain) errno = stat(name.c_str(), &kind) != 0 ? ENOENT : S_ISDIR(kind.st_mode) ? EISDIR : EINVAL;
+    if (!plain || !in) return words;
+    std::string text;
+    char chunk[4096];
+    while (text.size() < (16u << 20) && in.read(chunk, sizeof chunk).gcount() > 0) text.append(chunk, size_t(in.gcount()));
     int line = 1;
     size_t i = 0;
     while (i < text.size()) {

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 
 #include "tools/check/check.h"
 
@@ -65,7 +66,14 @@ int run(int count, char** arguments, std::ostream& out, std::ostream& err, PlayL
         err << "kelpwar-check: cannot start SDL: " << SDL_GetError() << "\n";
         return 2;
     }
-    std::vector<Problem> problems = check(options);
+    std::vector<Problem> problems;
+    try {
+        problems = check(options);
+    } catch (const std::exception& e) {
+        err << "kelpwar-check: stopped by an internal fault: " << e.what() << "\n";
+        SDL_Quit();
+        return 2;
+    }
     int errors = 0, warnings = 0;
     for (const Problem& p : problems) {
         out << format(p) << "\n";
