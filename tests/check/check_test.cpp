@@ -187,7 +187,9 @@ const Fault FAULTS[] = {
     {"TooFewScreens", "SCRIPT/ONE/images.scr", "misc P/m.bmp 0,0\nmisc P/m.bmp 0,0\n", "",
      {"SCRIPT/ONE/images.scr: warning: no misc picture number 2: the game over screen shows nothing",
       "SCRIPT/ONE/images.scr: warning: no misc picture number 3: the pause screen shows nothing"}},
-    {"ScriptMissing", "SCRIPT/ONE/plane.scr", "", "", {}},  // replaced below: the file is removed
+    // Made below: the file removed, or a folder in its place.
+    {"ScriptMissing", "SCRIPT/ONE/plane.scr", "", "", {}},
+    {"FolderWhereAScriptShouldBe", "SCRIPT/ONE/plane.scr", "", "", {}},
 };
 
 class Faults : public Checker, public ::testing::WithParamInterface<Fault> {};
@@ -198,9 +200,12 @@ TEST_P(Faults, EachPlantedFaultGivesExactlyItsLines) {
     write_clean_game();
     write_bmp24("P/rgb.bmp", 4, 4);
     std::vector<std::string> expected = fault.lines;
-    if (std::string(fault.name) == "ScriptMissing") {
+    const std::string name = fault.name;
+    if (name == "ScriptMissing" || name == "FolderWhereAScriptShouldBe") {
         std::remove("SCRIPT/ONE/plane.scr");
-        expected = {"SCRIPT/ONE/plane.scr: error: cannot be read: No such file or directory",
+        if (name != "ScriptMissing") test::write_file("SCRIPT/ONE/plane.scr/x", "");
+        expected = {std::string("SCRIPT/ONE/plane.scr: error: cannot be read: ") +
+                        (name == "ScriptMissing" ? "No such file or directory" : "Is a directory"),
                     "SCRIPT/ONE/plane.scr: error: no player's plane (entry 1): the plane calls do nothing"};
     } else {
         change(fault.file, fault.from, fault.to);
