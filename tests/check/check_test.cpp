@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "game/monsters/monsters.h"
+#include "game/script/script.h"
+#include "game/submarine/submarine.h"
+#include "game/weapons/weapons.h"
 #include "support/support.h"
 #include "tools/check/check.h"
 
@@ -115,8 +119,8 @@ const Fault FAULTS[] = {
     {"FrameCountFollowedByANumber", "SCRIPT/ONE/potvory.scr", "pocet_snimku 4", "pocet_snimku 4 9",
      {"SCRIPT/ONE/potvory.scr:5: warning: \"pocet_snimku\" holds the key pocet, which reads \"9\" too"}},
     {"NotANumber", "SCRIPT/ONE/weapons.scr", "dostrel 200", "dostrel far",
-     {"SCRIPT/ONE/weapons.scr:7: error: dostrel expects a whole number, found \"far\"",
-      "SCRIPT/ONE/weapons.scr:7: error: weapon #0: dostrel 0: the gun reaches nothing"}},
+     {"SCRIPT/ONE/weapons.scr:1: error: weapon #0: dostrel 0: the gun reaches nothing",
+      "SCRIPT/ONE/weapons.scr:7: error: dostrel expects a whole number, found \"far\""}},
     {"ValueMissingAtTheEnd", "SCRIPT/misc.scr", "sound 1", "sound",
      {"SCRIPT/misc.scr:8: error: sound expects a whole number, found the end of the file"}},
     {"MissingPicture", "SCRIPT/ONE/weapons.scr", "menu P/m.bmp", "menu P/gone.bmp",
@@ -183,7 +187,9 @@ const Fault FAULTS[] = {
     {"TooFewScreens", "SCRIPT/ONE/images.scr", "misc P/m.bmp 0,0\nmisc P/m.bmp 0,0\n", "",
      {"SCRIPT/ONE/images.scr: warning: no misc picture number 2: the game over screen shows nothing",
       "SCRIPT/ONE/images.scr: warning: no misc picture number 3: the pause screen shows nothing"}},
-    {"ScriptMissing", "SCRIPT/ONE/plane.scr", "", "", {}},  // replaced below: the file is removed
+    // Made below: the file removed, or a folder in its place.
+    {"ScriptMissing", "SCRIPT/ONE/plane.scr", "", "", {}},
+    {"FolderWhereAScriptShouldBe", "SCRIPT/ONE/plane.scr", "", "", {}},
 };
 
 class Faults : public Checker, public ::testing::WithParamInterface<Fault> {};
@@ -194,9 +200,12 @@ TEST_P(Faults, EachPlantedFaultGivesExactlyItsLines) {
     write_clean_game();
     write_bmp24("P/rgb.bmp", 4, 4);
     std::vector<std::string> expected = fault.lines;
-    if (std::string(fault.name) == "ScriptMissing") {
+    const std::string name = fault.name;
+    if (name == "ScriptMissing" || name == "FolderWhereAScriptShouldBe") {
         std::remove("SCRIPT/ONE/plane.scr");
-        expected = {"SCRIPT/ONE/plane.scr: error: cannot be read: No such file or directory",
+        if (name != "ScriptMissing") test::write_file("SCRIPT/ONE/plane.scr/x", "");
+        expected = {std::string("SCRIPT/ONE/plane.scr: error: cannot be read: ") +
+                        (name == "ScriptMissing" ? "No such file or directory" : "Is a directory"),
                     "SCRIPT/ONE/plane.scr: error: no player's plane (entry 1): the plane calls do nothing"};
     } else {
         change(fault.file, fault.from, fault.to);
@@ -253,6 +262,60 @@ TEST_F(Checker, TheExitStatusTellsErrorsFromWarnings) {
     EXPECT_EQ(run({"--bogus"}), 2);
     EXPECT_EQ(run({"--play"}, &text), 1) << "this build has no autoplayer to hand the levels to";
     SDL_Init(SDL_INIT_AUDIO);
+}
+
+// The checker's key tables against the loaders themselves: every key the checker lists for a
+// script that writes what it reads makes that loader read the value after it (and a word that is
+// no key makes it read nothing).
+TEST(CheckerKeys, EveryListedKeyIsReadByItsLoader) {
+    struct Loader {
+        const char* kind;
+        const char* before;
+        const char* after;
+        void (*load)(const char* path);
+    };
+    const Loader loaders[] = {
+        {"misc.scr", "", "", load_settings},
+        {"weapons.scr", "*GUN\n", "", [](const char* path) { load_weapons(path); free_weapons(); }},
+        {"delo.scr", "[*SUB]\n", "\n[END]\n",
+         [](const char* path) {
+             Submarine record;
+             load_submarines(path, &record);
+             free_submarine(record);
+         }},
+        {"potvory.scr", "[*FISH]\n", "\n[END]\n", [](const char* path) { load_monsters(path); free_monsters(); }},
+    };
+    test::TempFolder folder;
+    int tried = 0;
+    for (const Loader& loader : loaders) {
+        const kelpcheck::Script& script = *kelpcheck::keyed_script(loader.kind);
+        std::vector<std::pair<std::string, std::string>> words = {{"nokeyhere", ""}};  // the control
+        for (const kelpcheck::Key& key : script.keys) {
+            const char kind = key.values[0];
+            if (kind == '\0') continue;
+            // The monsters' sounds write nothing of their own: their names cannot be seen.
+            if (kind == 'S' && std::string(loader.kind) == "potvory.scr") continue;
+            words.push_back({key.key, kind == 'F' ? "42.5" : kind == 'I' ? "4242" : "NOSUCH_4242.bmp"});
+        }
+        for (const auto& [key, value] : words) {
+            test::reset_globals();
+            test::write_file("t.scr", std::string(loader.before) + key + " " + (value.empty() ? "4242" : value) +
+                                          loader.after);
+            test::CapturedOutput captured;
+            loader.load("t.scr");
+            captured.stop();
+            const std::string said = captured.out() + captured.err();
+            const std::string expected = value == "42.5" ? "42.5" : "4242";
+            if (value.empty()) {
+                EXPECT_EQ(said.find(expected), std::string::npos) << loader.kind << ": " << said;
+            } else {
+                EXPECT_NE(said.find(expected), std::string::npos) << loader.kind << " " << key << ":\n" << said;
+                ++tried;
+            }
+        }
+    }
+    EXPECT_GT(tried, 60);
+    test::reset_globals();
 }
 
 }  // namespace

@@ -136,10 +136,18 @@ bool holds_any_key(const std::string& word, const Script& script) {
 
 std::vector<Word> words_of(const std::string& path, bool* opened) {
     std::vector<Word> words;
-    std::ifstream in(path, std::ios::binary);
-    if (opened) *opened = static_cast<bool>(in);
-    if (!in) return words;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Opened as the game opens it: by the name up to a zero byte, and only a plain file.
+    const std::string name = path.c_str();
+    struct stat kind;
+    const bool plain = stat(name.c_str(), &kind) == 0 && S_ISREG(kind.st_mode);
+    std::ifstream in;
+    if (plain) in.open(name, std::ios::binary);
+    if (opened) *opened = plain && static_cast<bool>(in);
+    if (!plain) errno = stat(name.c_str(), &kind) != 0 ? ENOENT : S_ISDIR(kind.st_mode) ? EISDIR : EINVAL;
+    if (!plain || !in) return words;
+    std::string text;
+    char chunk[4096];
+    while (text.size() < (16u << 20) && in.read(chunk, sizeof chunk).gcount() > 0) text.append(chunk, size_t(in.gcount()));
     int line = 1;
     size_t i = 0;
     while (i < text.size()) {
@@ -179,8 +187,11 @@ std::vector<Value> read_keyed(const std::vector<Word>& w, const Script& script, 
                 if (markers) markers->push_back({key.key, entry, values.size(), word.line});
                 continue;
             }
-            const bool doubled = word.text != key.key;
-            const bool incidental = doubled && script.intended_double.count(word.text + "/" + key.key) == 0;
+            int keys_in_word = 0;
+            for (const Key& other : script.keys)
+                if (*other.values && word.text.find(other.key) != std::string::npos) ++keys_in_word;
+            const bool doubled = keys_in_word > 1;
+            const bool incidental = word.text != key.key && script.intended_double.count(word.text + "/" + key.key) == 0;
             for (const char* v = key.values; *v; ++v) {
                 const bool present = i < w.size();
                 const std::string next = present ? w[i].text : "";
@@ -1010,7 +1021,9 @@ std::vector<Problem> check(const Options& options) {
     for (const Problem& p : checker.problems) file_order.emplace(p.file, file_order.size());
     std::stable_sort(checker.problems.begin(), checker.problems.end(), [&](const Problem& a, const Problem& b) {
         const size_t fa = file_order[a.file], fb = file_order[b.file];
-        return fa != fb ? fa < fb : a.line < b.line;
+        // Problems of the whole file (line 0) come after those of its lines.
+        const long la = a.line > 0 ? a.line : INT32_MAX, lb = b.line > 0 ? b.line : INT32_MAX;
+        return fa != fb ? fa < fb : la < lb;
     });
     return checker.problems;
 }

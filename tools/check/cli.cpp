@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 
 #include "tools/check/check.h"
 
@@ -48,8 +49,12 @@ int run(int count, char** arguments, std::ostream& out, std::ostream& err, PlayL
         options.folder = rest[0];
         first_level = 1;
     }
-    options.levels.assign(rest.begin() + first_level, rest.end());
-    if (!holds_scripts(options.folder) && rest.size() == 1) {
+    for (size_t i = first_level; i < rest.size(); ++i) {
+        std::string level = rest[i];
+        while (level.size() > 1 && level.back() == '/') level.pop_back();
+        options.levels.push_back(level);
+    }
+    if (first_level == 0 && !rest.empty() && !holds_scripts(options.folder)) {
         err << "kelpwar-check: " << rest[0] << " is no game folder (it holds no SCRIPT folder)\n";
         return 2;
     }
@@ -61,7 +66,14 @@ int run(int count, char** arguments, std::ostream& out, std::ostream& err, PlayL
         err << "kelpwar-check: cannot start SDL: " << SDL_GetError() << "\n";
         return 2;
     }
-    std::vector<Problem> problems = check(options);
+    std::vector<Problem> problems;
+    try {
+        problems = check(options);
+    } catch (const std::exception& e) {
+        err << "kelpwar-check: stopped by an internal fault: " << e.what() << "\n";
+        SDL_Quit();
+        return 2;
+    }
     int errors = 0, warnings = 0;
     for (const Problem& p : problems) {
         out << format(p) << "\n";

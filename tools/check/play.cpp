@@ -89,10 +89,21 @@ bool play_checked_levels(const Options& options, std::ostream& out) {
             load_level();
             result = play_level();
         }
+        // The kinds by the names that open their blocks in potvory.scr ("[*SEA_SNAKE]").
+        std::vector<std::string> names;
+        for (const Word& w : words_of("SCRIPT/" + std::string(level_table[level].directory) + "/potvory.scr")) {
+            const size_t at = w.text.find("[*");
+            if (at == std::string::npos) continue;
+            std::string name = w.text.substr(at + 2);
+            if (!name.empty() && name.back() == ']') name.pop_back();
+            names.push_back(name);
+        }
         std::string kills;
-        for (int t = 0; t <= last_monster_type && t < MAX_MONSTER_TYPES; ++t)
-            kills += (t ? ", " : "") + std::string("type") + std::to_string(t) + " " +
-                     std::to_string(monsters[t].killed) + "/" + std::to_string(monsters[t].pocet);
+        for (int t = 0; t <= last_monster_type && t < MAX_MONSTER_TYPES; ++t) {
+            const std::string name = size_t(t) < names.size() ? names[t] : "type" + std::to_string(t);
+            kills += (t ? ", " : "") + name + " " + std::to_string(monsters[t].killed) + "/" +
+                     std::to_string(monsters[t].pocet);
+        }
         out << row(level_table[level].directory, result == LEVEL_WON ? "won" : "lost", frame_count, score,
                    score - before, vessel.lives, vessel.max_lives, pilot.tally(), kills);
         out.flush();

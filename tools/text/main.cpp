@@ -74,9 +74,15 @@ void glass_plate(Canvas& c, float x, float y, float w, float h, const Colour& ac
         }
 }
 
-// The largest size (from `size` down) at which text fits within width pixels.
-int fitting(const std::string& text, int size, int width, TextStyle (*style)(int)) {
+// The largest size (from `size` down to 8) at which text fits within width pixels; a text that
+// does not fit even then is drawn at 8 and reported.
+template <typename Style>
+int fitting(const std::string& text, int size, int width, Style style) {
     while (size > 8 && text_width(text, style(size)) > width) --size;
+    const int wide = text_width(text, style(size));
+    if (wide > width)
+        std::fprintf(stderr, "kelpwar-text: \"%s\" is %d pixels wide even in the smallest letters; it has room for %d\n",
+                     text.c_str(), wide, width);
     return size;
 }
 
@@ -148,11 +154,11 @@ Canvas weapon(const std::string& name, const std::string& note, const Colour& ac
         const int side = std::min(28, std::max(8, shot->width * 2));
         c.draw(scaled(*shot, side), 22 - side / 2, 22 - side / 2);
     }
+    // The words stand between the disc and the right-hand rivets.
+    constexpr int ROOM = 72;
     auto name_style = [&](int size) { return title_style(size, rgb(255, 255, 255), accent); };
-    int size = 12;
-    while (size > 7 && text_width(name, name_style(size)) > 80) --size;
-    draw_text(c, 38, note.empty() ? 27 : 21, name, name_style(size));
-    if (!note.empty()) draw_text(c, 38, 35, note, plate_note(fitting(note, 9, 80, plate_note)));
+    draw_text(c, 38, note.empty() ? 27 : 21, name, name_style(fitting(name, 12, ROOM, name_style)));
+    if (!note.empty()) draw_text(c, 38, 35, note, plate_note(fitting(note, 9, ROOM, plate_note)));
     return c;
 }
 
