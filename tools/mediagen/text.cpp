@@ -221,9 +221,19 @@ void write_font(const std::string& path, const FontSpec& spec) {
         cell.ink_offset = m.origin_x - left;
         if (cell.blank) cell.width = advance;
         cell.mask = std::move(m);
-        total += cell.width + 1;
         cells.push_back(std::move(cell));
     }
+    if (spec.tabular_digits) {
+        // Glyph k is code point 33 + k: "!" is glyph 0, the digits glyphs 15 to 24.
+        int widest = 0;
+        for (int d = 0; d < 10; ++d) widest = std::max(widest, cells[size_t('0' - 33 + d)].width);
+        for (int k : {0, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24}) {
+            Cell& cell = cells[size_t(k)];
+            cell.ink_offset += (widest - cell.width) / 2;
+            cell.width = widest;
+        }
+    }
+    for (const Cell& cell : cells) total += cell.width + 1;
 
     Canvas ink(total, height);
     std::vector<int> marker_columns;
