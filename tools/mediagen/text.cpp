@@ -170,6 +170,13 @@ int text_width(const std::string& text, const TextStyle& style) {
 
 void draw_text(Canvas& c, int x, int baseline, const std::string& text, const TextStyle& style) {
     Mask m = render_mask(decode_utf8(text), style, nullptr);
+    // Every text line of a picture lies whole inside it: a line cut off at a side is a fault of
+    // the layout, and stops the generator.
+    const int left = x - m.origin_x;
+    for (int i = 0; i < m.width; ++i)
+        for (int y = 0; y < m.height; ++y)
+            if (m.get(i, y) > 0.02f && (left + i < 0 || left + i >= c.width))
+                throw std::runtime_error("the text \"" + text + "\" runs off the side of its picture");
     paint_mask(c, m, x, baseline, style);
 }
 
