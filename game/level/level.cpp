@@ -54,6 +54,11 @@ void start_level_loop(LevelLoop& loop) {
     clear_live_monsters();
     SDL_ShowCursor(0);
     show_prepare();
+    // Any key still held when play begins belongs to the press that answered "press any key to
+    // dive": Escape and "p" are read only once they have been let go, so that answer is only an
+    // answer (Escape would otherwise leave the level before its first frame was seen).
+    loop.escape_latched = true;
+    loop.pause_latched = true;
 }
 
 void run_level_frame(LevelLoop& loop, bool paced) {
@@ -81,10 +86,17 @@ void run_level_frame(LevelLoop& loop, bool paced) {
     }
 
     const uint8_t* keys = platform().key_state();
-    if (held(keys, SDLK_ESCAPE)) loop.end_state = LEVEL_LOST;  // the frame still runs to its end
-    if (held(keys, SDLK_p)) {
+    if (!held(keys, SDLK_ESCAPE)) loop.escape_latched = false;
+    if (!held(keys, SDLK_p)) loop.pause_latched = false;
+    // Escape leaves the level; the frame still runs to its end.
+    if (held(keys, SDLK_ESCAPE) && !loop.escape_latched) loop.end_state = LEVEL_LOST;
+    if (held(keys, SDLK_p) && !loop.pause_latched) {
         show_pause();
         keys = platform().key_state();
+        // The press that ended the pause is still held for a while after it returns (a person
+        // holds a key 150 to 400 ms): it must not open the pause again, so "p" pauses anew only
+        // after it has been let go. A press of any length ends the pause once.
+        loop.pause_latched = true;
     }
     // The panel always shows the tally of monsters still to come; no key turns it off.
     show_remaining = 1;

@@ -15,6 +15,10 @@ struct LevelLoop {
     SDL_Event frame_event;
     int32_t next_enemy_frame;  // frame_count from which the next enemy plane may start
     int end_state;             // LEVEL_PLAYING until a frame ends the level
+    // A held key that must be let go before the loop reads it again: Escape and "p" held from
+    // the press that ended the prepare screen, and "p" held from the press that ended the pause.
+    bool escape_latched;
+    bool pause_latched;
 };
 // The level's start: clears the shots and monsters, starts the clock and shows the prepare screen.
 void start_level_loop(LevelLoop& loop);

@@ -86,11 +86,11 @@ cp -r "$dist" "$game" || fail "cannot copy $dist"
 # Sound and both particle effects on, software surface: the launcher passes these switches.
 printf 'SW\r\nSND\r\nEF1\r\nEF2\r\n' > "$game/opt.dat"
 # The first level's sea snakes surface at once in the middle of the track and stay there, worth
-# 700 points each, so clicks at the middle hit them without looking, one kill enters the top ten
+# 2000 points each, so clicks at the middle hit them without looking, one kill enters the top ten
 # and forty of them keep the level going through the test. Everything else is the shipped game.
 sed -i -e 's/^dolez .*/dolez 1/' -e 's/^rychlost .*/rychlost 0/' -e 's/^hloubka_min .*/hloubka_min 0/' \
   -e 's/^hloubka_max .*/hloubka_max 1/' -e 's/^dolni_interval .*/dolni_interval 30/' \
-  -e 's/^horni_interval .*/horni_interval 31/' -e 's/^skore .*/skore 700/' -e 's/^pocet .*/pocet 40/' \
+  -e 's/^horni_interval .*/horni_interval 31/' -e 's/^skore .*/skore 2000/' -e 's/^pocet .*/pocet 40/' \
   "$game/SCRIPT/LEVEL1/potvory.scr"
 # The launcher starts ./kelpwar; this stand-in runs the real program and keeps its streams, its
 # process id and its exit status.
@@ -239,11 +239,9 @@ press Return
 # ---- Loading and prepare screens.
 step "Loading and prepare screens"
 read -r lx ly <<< "$(centred 360 130)"
-if wait_for 5 GFX/MENU/loading.bmp "$lx" "$ly" 360 130 0 0 25; then
-  screenshot loading
-else
-  echo "note: the loading screen went by between two looks"
-fi
+# The full bar stays up a whole second: a look every fifth of a second cannot miss it.
+wait_for 5 GFX/MENU/loading.bmp "$lx" "$ly" 360 130 0 0 25 || fail "the loading screen did not appear"
+screenshot loading
 read -r px py <<< "$(centred 480 240)"
 wait_for 15 GFX/LEVEL1/prepare.bmp "$px" "$py" 480 240 0 0 20 || fail "the prepare screen did not appear"
 screenshot prepare
@@ -251,10 +249,14 @@ grep -q "SCRIPT/LEVEL1/potvory.scr" "$game/game.out" || fail "the first level wa
 
 # ---- Play: a key starts the level, clicks fire at the monsters, Tab, pause.
 step "Play"
-press space
+# "Press any key to dive" means any key: Escape answers it and starts the level, it does not
+# leave the level before its first frame.
+press Escape
 sleep 1.5
 grab
 looks_like GFX/LEVEL1/prepare.bmp "$px" "$py" 480 240 0 0 20 && fail "a key did not start the level"
+read -r gx gy <<< "$(centred 420 150)"
+looks_like GFX/SCREENS/gameover.bmp "$gx" "$gy" 420 150 0 0 25 && fail "Escape on the prepare screen left the level"
 screenshot playing
 for _ in $(seq 12); do click_at 320 262; done
 screenshot firing
@@ -276,42 +278,20 @@ screenshot paused
 sleep 0.5
 grab
 looks_like GFX/SCREENS/pause.bmp "$sx" "$sy" 300 110 0 0 25 || fail "the pause ended by itself"
-# The press that ends the pause must be seen held when its event arrives, and let go before the
-# next frame looks again (else the pause opens anew). On a busy machine the game may wake too late
-# for a short hold or too early for a long one; either way it stays paused, so try other holds.
-resumed=no
-for hold in 0.05 0.15 0.3 0.1 0.2 0.4 0.08 0.25; do
-  press p "$hold"
-  sleep 1
-  grab
-  if ! looks_like GFX/SCREENS/pause.bmp "$sx" "$sy" 300 110 0 0 25; then
-    resumed=yes
-    break
-  fi
-done
-if [ "$resumed" = no ]; then
-  # Seen on a loaded machine only, cause unknown: every press found the pause again. Leave the
-  # level from the pause instead (Escape and p held, an event ends the pause, the next frame sees
-  # Escape), so the rest of the game is still played, and say so.
-  screenshot pause-stuck
-  echo "WARNING: no p press ended the pause; leaving the level from the pause (see pause-stuck.png)"
-  focus
-  xdotool keydown Escape keydown p
-  for _ in $(seq 6); do nudge; sleep 0.15; done
-  xdotool keyup p keyup Escape
-  skip_escape=yes
-else
-  skip_escape=no
-fi
-if [ "$skip_escape" = no ]; then
-  screenshot resumed
-  for _ in $(seq 4); do click_at 320 262; done
-fi
+# One press of P, held as a person holds it, ends the pause, and the level goes on: the press
+# that ended the pause does not open it again while it is still held.
+press p
+sleep 1
+grab
+looks_like GFX/SCREENS/pause.bmp "$sx" "$sy" 300 110 0 0 25 && fail "a second press of p did not resume play"
+screenshot resumed
+for _ in $(seq 4); do click_at 320 262; done
+grab
+looks_like GFX/SCREENS/pause.bmp "$sx" "$sy" 300 110 0 0 25 && fail "the level paused again after it resumed"
 
 # ---- Escape, game over, the high-score entry, the menu again.
 step "Escape, game over, high score"
-[ "$skip_escape" = no ] && press Escape
-read -r gx gy <<< "$(centred 420 150)"
+press Escape
 wait_for 10 GFX/SCREENS/gameover.bmp "$gx" "$gy" 420 150 0 0 25 || fail "Escape did not lead to the game-over screen"
 screenshot game-over
 press space
@@ -330,8 +310,36 @@ press Up
 wait_for 5 GFX/MENU/main2.bmp 200 410 240 44 || fail "Up on NEW GAME did not wrap to EXIT"
 screenshot menu-exit
 press Return
-sleep 1
-game_ended || screenshot outro
+# The outro: lines of the outro font rising on black. Every look at it must show nothing but that
+# font's colours on black, and no line may touch a side of the screen (a line too wide for the
+# screen is cut off at both sides).
+convert "$game/GFX/FONTS/outro.bmp" -unique-colors \( -size 1x1 xc:black \) +append \
+  "$work/outro-colours.png" 2> /dev/null || fail "cannot read the outro's font"
+outro_looks=0
+end=$((SECONDS + 60))
+while ! game_ended && [ "$SECONDS" -lt "$end" ]; do
+  grab || break
+  game_ended && break
+  convert "$work/grab.png" -remap "$work/outro-colours.png" "$work/remapped.png" 2> /dev/null || break
+  foreign=$(compare -metric AE -fuzz 8% "$work/grab.png" "$work/remapped.png" null: 2>&1)
+  foreign=${foreign%%.*}
+  [[ "$foreign" =~ ^[0-9]+$ ]] || break
+  if [ "$foreign" -gt 3072 ]; then  # more than 1 per cent of the screen in other colours
+    [ "$outro_looks" -eq 0 ] && { sleep 0.2; continue; }  # the menu is still up
+    game_ended && break
+    fail "the outro showed colours that are not its font's ($foreign pixels)"
+  fi
+  read -r tw tx <<< "$(convert "$work/grab.png" -fuzz 8% -format '%@' info: 2> /dev/null | sed 's/^\([0-9]*\)x[0-9]*+\([0-9]*\)+.*/\1 \2/')"
+  if [[ "${tw:-}" =~ ^[0-9]+$ ]] && [ "$tw" -gt 1 ] && [ "$tw" -lt 640 ]; then
+    outro_looks=$((outro_looks + 1))
+    [ "$outro_looks" -eq 1 ] && screenshot outro
+    { [ "$tx" -le 0 ] || [ $((tx + tw)) -ge 640 ]; } && fail "an outro line touches a side of the screen (x $tx, width $tw)"
+  elif [ "${tw:-0}" -ge 640 ]; then
+    fail "an outro line is as wide as the screen"
+  fi
+  sleep 0.3
+done
+[ "$outro_looks" -ge 3 ] || fail "the outro was seen $outro_looks times, not at least 3"
 within 60 game_ended || fail "the game did not end after the outro"
 status=$(cat "$game/game.status")
 [ "$status" -eq 0 ] || fail "the game ended with status $status"

@@ -56,7 +56,10 @@ ScriptedPlatform::ScriptedPlatform(std::vector<InputFrame> frames) : frames_(std
 ScriptedPlatform::~ScriptedPlatform() { set_platform(nullptr); }
 
 void ScriptedPlatform::next_frame() {
-    if (frame_ < frames_.size()) ++frame_;
+    if (frame_ < frames_.size())
+        ++frame_;
+    else
+        ++frames_past_end_;
     event_ = 0;
     if (frame_ >= frames_.size()) ran_out_ = true;
 }
@@ -86,7 +89,9 @@ bool ScriptedPlatform::wait_event(SDL_Event& event) {
 const uint8_t* ScriptedPlatform::key_state() {
     std::memset(keys_, 0, sizeof keys_);
     if (frame_ >= frames_.size()) {
-        keys_[SDLK_ESCAPE] = 1;
+        // Held and let go on alternate frames: the level reads a held Escape only after it was
+        // let go once when it was already held as play began.
+        keys_[SDLK_ESCAPE] = frames_past_end_ % 2 == 0 ? 1 : 0;
     } else {
         for (SDLKey k : frames_[frame_].held) keys_[k] = 1;
     }

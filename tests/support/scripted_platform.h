@@ -26,8 +26,9 @@ SDL_Event motion(int x, int y);
 // Installs itself as the platform for its lifetime. poll_event hands out the current frame's
 // events and then reports none; every delay ends the frame and advances the virtual clock.
 // wait_event (the modal screens) hands out the current frame's events, moving on to later frames
-// as they run dry. When the recording is used up, Escape is held and every wait gets an Escape
-// press, so no loop can wait for ever; ran_out() tells a test that this happened.
+// as they run dry. When the recording is used up, Escape is held (on every other frame, so a
+// level that began with Escape held sees it let go once) and every wait gets an Escape press, so
+// no loop can wait for ever; ran_out() tells a test that this happened.
 class ScriptedPlatform : public Platform {
 public:
     explicit ScriptedPlatform(std::vector<InputFrame> frames = {});
@@ -57,6 +58,7 @@ private:
     size_t event_ = 0;
     uint32_t now_ = 1000;
     bool ran_out_ = false;
+    size_t frames_past_end_ = 0;  // frames ended after the recording was used up
     uint8_t keys_[SDLK_LAST] = {};
 };
 

@@ -15,6 +15,7 @@ void make_fonts(const std::string& dist) {
     menu.style.outline = rgb(4, 20, 40);
     menu.style.outline_width = 2;
     menu.blank_underscore = false;
+    menu.tabular_digits = true;  // the top ten's score and level columns
     write_font(dist + "/GFX/FONTS/menu.bmp", menu);
 
     // The outro's lines are single words: its "_" is an empty gap that stands for a blank.

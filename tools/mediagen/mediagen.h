@@ -128,6 +128,9 @@ struct FontSpec {
     TextStyle style;
     int ascent_pad = 0;     // extra rows above the ascender
     bool blank_underscore;  // draw "_" as an empty gap (the outro joins words with it)
+    // Digits all as wide as the widest, and "!" (whose width the game's pen moves on for a
+    // blank) as wide again: numbers padded with blanks ("%11d") line up in columns.
+    bool tabular_digits = false;
 };
 void write_font(const std::string& path, const FontSpec& spec);
 

@@ -2,6 +2,7 @@
 // menu's screens, the loading picture and the intro slides.
 #include <algorithm>
 #include <cstdio>
+#include <stdexcept>
 
 #include "tools/mediagen/mediagen.h"
 
@@ -25,8 +26,8 @@ const Mood MOODS[6] = {
     // 1 The shallows: clear teal water over sand.
     {rgb(10, 60, 86), rgb(40, 130, 140), rgb(150, 150, 110), rgb(30, 84, 40), rgb(60, 70, 70), rgb(210, 250, 240),
      rgb(0, 0, 0), 0.35f, 0.25f, 1.0f, 0.0f, 101},
-    // 2 The kelp forest: green water, thick kelp.
-    {rgb(8, 46, 46), rgb(30, 100, 84), rgb(100, 120, 76), rgb(24, 76, 30), rgb(40, 56, 50), rgb(190, 240, 170),
+    // 2 The kelp forest: blue water, thick brown kelp (green sea snakes must not vanish in it).
+    {rgb(6, 28, 58), rgb(24, 66, 106), rgb(120, 100, 80), rgb(96, 52, 30), rgb(50, 48, 60), rgb(200, 230, 255),
      rgb(0, 0, 0), 0.75f, 0.25f, 0.8f, 0.0f, 202},
     // 3 The reef: blue water, rocks and coral.
     {rgb(8, 36, 78), rgb(26, 92, 140), rgb(120, 110, 100), rgb(30, 80, 60), rgb(70, 64, 80), rgb(190, 230, 255),
@@ -300,37 +301,51 @@ void digit_strip(const std::string& path, int cell_w, int cell_h, int size, cons
     save_picture(path, c, true);
 }
 
+// The panel's layout; SCRIPT/LEVEL*/panel.scr places the instruments at these points. The plate's
+// rivets stand 11 pixels in from each corner, and nothing is placed over them.
+constexpr int PANEL_W = 320, PANEL_H = 60;
+constexpr int LIFE_X = 22, GAUGE_Y = 6, HEAT_FRAME_X = 46, HEAT_X = 49, GAUGE_H = 36;
+constexpr int LAMP_X = 77, LAMP_Y = 7, SCORE_X = 104, PLANES_X = 216;
+
 void make_panel(const std::string& dist) {
     const std::string p = dist + "/GFX/PANEL/";
     {
-        Canvas c(268, 52);
-        glass_plate(c, 0, 0, 268, 52, rgb(60, 200, 255), 10);
-        // Gauge slots.
-        fill_round_rect(c, 8, 3, 16, 46, 3, rgb(0, 4, 8));
-        fill_round_rect(c, 48, 4, 18, 18, 9, rgb(0, 4, 8));
+        Canvas c(PANEL_W, PANEL_H);
+        glass_plate(c, 0, 0, PANEL_W, PANEL_H, rgb(60, 200, 255), 10);
+        // Gauge slots and the lamp's socket.
+        fill_round_rect(c, LIFE_X - 2, GAUGE_Y - 2, 16, GAUGE_H + 4, 3, rgb(0, 4, 8));
+        fill_round_rect(c, LAMP_X - 1, LAMP_Y - 1, 18, 18, 9, rgb(0, 4, 8));
+        // Every instrument says what it shows: the two gauges under their slots.
         TextStyle small = body_style(9, rgb(150, 200, 220));
-        draw_text(c, 47, 44, "FIRE", small);
-        draw_text(c, 176, 19, "PLANES", small);
+        TextStyle life = small, hot = small;
+        life.top = rgb(150, 255, 160);
+        life.bottom = rgb(90, 200, 110);
+        hot.top = rgb(255, 200, 120);
+        hot.bottom = rgb(255, 140, 70);
+        draw_text_centred(c, LIFE_X + 6, PANEL_H - 6, "LIFE", life);
+        draw_text_centred(c, HEAT_X + 6, PANEL_H - 6, "HEAT", hot);
+        draw_text_centred(c, LAMP_X + 8, 37, "FIRE", small);
+        draw_text(c, PLANES_X, 19, "PLANES", small);
         save_picture(p + "background.bmp", c, true);
     }
     {
-        Canvas fill(12, 42);
-        fill_gradient(fill, 0, 0, 12, 42, rgb(140, 255, 150), rgb(10, 120, 40));
-        for (int y = 3; y < 42; y += 4) draw_line(fill, 0, y, 12, y, 1, rgb(0, 60, 20));
-        fill_gradient(fill, 0, 0, 3, 42, rgb(255, 255, 255, 0.35f), rgb(255, 255, 255, 0.15f));
+        Canvas fill(12, GAUGE_H);
+        fill_gradient(fill, 0, 0, 12, GAUGE_H, rgb(140, 255, 150), rgb(10, 120, 40));
+        for (int y = 3; y < GAUGE_H; y += 4) draw_line(fill, 0, y, 12, y, 1, rgb(0, 60, 20));
+        fill_gradient(fill, 0, 0, 3, GAUGE_H, rgb(255, 255, 255, 0.35f), rgb(255, 255, 255, 0.15f));
         save_picture(p + "life.bmp", fill, false);
-        Canvas lost(12, 42, rgb(60, 8, 8));
-        draw_line(lost, 1, 4, 11, 38, 2, rgb(255, 60, 40));
-        draw_line(lost, 11, 4, 1, 38, 2, rgb(255, 60, 40));
+        Canvas lost(12, GAUGE_H, rgb(60, 8, 8));
+        draw_line(lost, 1, 4, 11, GAUGE_H - 4, 2, rgb(255, 60, 40));
+        draw_line(lost, 11, 4, 1, GAUGE_H - 4, 2, rgb(255, 60, 40));
         save_picture(p + "life_lost.bmp", lost, false);
     }
     {
-        Canvas frame(18, 48);
-        stroke_round_rect(frame, 1, 1, 16, 46, 3, 2, rgb(200, 210, 220));
+        Canvas frame(18, GAUGE_H + 6);
+        stroke_round_rect(frame, 1, 1, 16, GAUGE_H + 4, 3, 2, rgb(200, 210, 220));
         save_picture(p + "heat_frame.bmp", frame, true);
-        Canvas fill(12, 42);
-        fill_gradient(fill, 0, 0, 12, 42, rgb(255, 60, 30), rgb(255, 220, 60));
-        for (int y = 3; y < 42; y += 4) draw_line(fill, 0, y, 12, y, 1, rgb(120, 30, 10));
+        Canvas fill(12, GAUGE_H);
+        fill_gradient(fill, 0, 0, 12, GAUGE_H, rgb(255, 60, 30), rgb(255, 220, 60));
+        for (int y = 3; y < GAUGE_H; y += 4) draw_line(fill, 0, y, 12, y, 1, rgb(120, 30, 10));
         save_picture(p + "heat.bmp", fill, false);
     }
     {
@@ -354,12 +369,14 @@ void make_panel(const std::string& dist) {
     digit_strip(p + "digits.bmp", 13, 20, 19, rgb(220, 250, 255), rgb(60, 200, 255));
     digit_strip(p + "time_digits.bmp", 8, 13, 12, rgb(255, 250, 220), rgb(255, 200, 60));
     {
-        Canvas one(4, 14);
-        fill_round_rect(one, 0.5f, 0.5f, 3, 13, 1, rgb(255, 90, 70));
+        // The tally: a thin red bar per monster and a wide gold block marked "10" per ten, each
+        // with clear columns on its right, so copies drawn side by side stay apart and countable.
+        Canvas one(7, 14);
+        fill_round_rect(one, 1, 0.5f, 3, 13, 1, rgb(255, 90, 70));
         save_picture(p + "tally_one.bmp", one, true);
-        Canvas ten(14, 14);
-        fill_round_rect(ten, 0.5f, 0.5f, 13, 13, 3, rgb(255, 90, 70));
-        draw_text_centred(ten, 7, 11, "10", body_style(8, rgb(40, 0, 0)));
+        Canvas ten(21, 14);
+        fill_round_rect(ten, 1, 0.5f, 17, 13, 3, rgb(255, 206, 70));
+        draw_text_centred(ten, 10, 11, "10", body_style(9, rgb(60, 30, 0)));
         save_picture(p + "tally_ten.bmp", ten, true);
     }
     // The weapons' icons for the top-right corner.
@@ -377,13 +394,21 @@ void make_panel(const std::string& dist) {
         {"bomb", "BOMB", "", rgb(255, 60, 50)},
         {"airstrike", "AIR STRIKE", "", rgb(60, 200, 255)},
     };
+    // The rivets stand 11 pixels in from the plate's corners: the picture's disc and the texts
+    // keep clear of them (the texts end 16 pixels before the right edge).
+    constexpr int ICON_W = 136, ICON_H = 44, TEXT_X = 40, TEXT_END = ICON_W - 16;
     for (const Icon& icon : icons) {
-        Canvas c(124, 44);
-        glass_plate(c, 0, 0, 124, 44, icon.accent, 8);
-        fill_circle(c, 22, 22, 15, scale(icon.accent, 0.22f));
-        put_art(c, icon.file, 36, 315, 2.4f, 22, 22);
-        draw_text(c, 38, 21, icon.name, title_style(12, rgb(255, 255, 255), icon.accent));
-        if (*icon.note) draw_text(c, 38, 35, icon.note, body_style(9, rgb(170, 210, 225)));
+        Canvas c(ICON_W, ICON_H);
+        glass_plate(c, 0, 0, ICON_W, ICON_H, icon.accent, 8);
+        fill_circle(c, 24, 22, 13, scale(icon.accent, 0.22f));
+        put_art(c, icon.file, 32, 315, 2.1f, 24, 22);
+        TextStyle name = title_style(12, rgb(255, 255, 255), icon.accent);
+        while (name.size > 8 && TEXT_X + text_width(icon.name, name) > TEXT_END) --name.size;
+        draw_text(c, TEXT_X, 21, icon.name, name);
+        TextStyle note = body_style(9, rgb(170, 210, 225));
+        if (*icon.note) draw_text(c, TEXT_X, 35, icon.note, note);
+        if (TEXT_X + text_width(icon.name, name) > TEXT_END || TEXT_X + text_width(icon.note, note) > TEXT_END)
+            throw std::runtime_error(std::string("weapon plate text runs onto a rivet: ") + icon.name);
         save_picture(dist + "/GFX/WEAPONS/" + icon.file + "_icon.bmp", c, true);
     }
 }
@@ -441,7 +466,7 @@ void make_menu(const std::string& dist) {
         glass_plate(c, 40, 20, 560, 444, rgb(255, 200, 60));
         title(c, 78, "TOP TEN", 46);
         TextStyle head = title_style(15, rgb(255, 240, 200), rgb(255, 190, 60));
-        draw_text(c, 100, 108, "NAME", head);
+        draw_text(c, 90, 108, "NAME", head);  // SCRIPT/menu.scr: ten_souradnice
         draw_text_centred(c, W / 2, 108, "SCORE", head);
         draw_text(c, 518, 108, "LEVEL", head);
         for (int i = 0; i < 10; ++i)

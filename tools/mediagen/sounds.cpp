@@ -1,5 +1,5 @@
-// The game's sound effects, synthesized: 8-bit unsigned mono at 11025 Hz, each normalised below
-// full scale so nothing clips, with soft ends so nothing clicks.
+// The game's sound effects, synthesized: 8-bit unsigned mono at 11025 Hz, each brought to one
+// loudness while it plays (peaks rounded off below full scale), with soft ends so nothing clicks.
 #include <algorithm>
 
 #include "tools/mediagen/mediagen.h"
@@ -27,18 +27,50 @@ float env_decay(float t, float attack, float decay) {
     return std::exp(-(t - attack) / decay);
 }
 
-// Scales the peak to the level and fades the last few milliseconds out.
-void finish(Samples& s, float level = 0.85f, bool fade = true) {
-    float peak = 0;
-    for (float v : s) peak = std::max(peak, std::fabs(v));
-    if (peak > 0)
-        for (float& v : s) v *= level / peak;
+// Loudness while a sound plays, in dB of full scale: the mean power of its 20 ms windows that
+// are no more than 30 dB below its loudest window (tests/content measures the shipped files the
+// same way).
+float loudness_db(const Samples& s) {
+    constexpr size_t WINDOW = size_t(RATE / 50);
+    std::vector<double> powers;
+    for (size_t start = 0; start + WINDOW <= s.size(); start += WINDOW) {
+        double sum = 0;
+        for (size_t i = start; i < start + WINDOW; ++i) sum += double(s[i]) * s[i];
+        powers.push_back(sum / WINDOW);
+    }
+    double loudest = 0;
+    for (double p : powers) loudest = std::max(loudest, p);
+    if (loudest <= 0) return -100;
+    double sum = 0;
+    int active = 0;
+    for (double p : powers)
+        if (p >= loudest * 1e-3) {
+            sum += p;
+            ++active;
+        }
+    return float(10 * std::log10(sum / active));
+}
+
+// Brings the sound to its loudness in dB; peaks above the ceiling are rounded off softly (a
+// short crack needs that to be as loud as a long roar). Then fades the last few milliseconds out.
+void finish(Samples& s, float target_db, bool fade = true) {
+    constexpr float CEILING = 0.97f;
+    for (int pass = 0; pass < 8; ++pass) {
+        float gain = std::pow(10.0f, (target_db - loudness_db(s)) / 20);
+        for (float& v : s) {
+            v *= gain;
+            if (std::fabs(v) > CEILING * 0.7f) {
+                float sign = v < 0 ? -1.0f : 1.0f, over = std::fabs(v) - CEILING * 0.7f;
+                v = sign * (CEILING * 0.7f + CEILING * 0.3f * std::tanh(over / (CEILING * 0.3f)));
+            }
+        }
+        if (std::fabs(loudness_db(s) - target_db) < 0.1f) break;
+    }
     if (!fade) return;
     size_t n = std::min(s.size(), size_t(RATE * 0.008f));
     for (size_t i = 0; i < n; ++i) s[s.size() - 1 - i] *= float(i) / n;
 }
 
-// A tone whose frequency glides from f0 to f1; shape 0 sine, 1 triangle, 2 square-ish.
 void add_tone(Samples& s, float start, float length, float f0, float f1, float amp, float attack, float decay,
               int shape = 0) {
     float phase = 0;
@@ -79,8 +111,14 @@ void add_bubbles(Samples& s, float start, float length, int count, float low, fl
     }
 }
 
-void save(const std::string& dist, const char* name, Samples s, bool fade = true) {
-    finish(s, 0.85f, fade);
+// Every sound plays at the same loudness but two: the loss of the vessel stands out above the
+// rest, and the overheat warning, which repeats while the player keeps firing, stays below it.
+constexpr float LOUDNESS_DB = -14.0f;
+constexpr float VESSEL_LOSS_DB = -11.5f;
+constexpr float WARNING_DB = -15.5f;
+
+void save(const std::string& dist, const char* name, Samples s, bool fade = true, float loudness = LOUDNESS_DB) {
+    finish(s, loudness, fade);
     write_wav8(dist + "/SFX/" + name, s);
 }
 
@@ -134,7 +172,7 @@ void make_sounds(const std::string& dist) {
         add_tone(s, 0, 1.4f, 70, 30, 1.0f, 0.01f, 0.45f);
         Random rnd(77);
         for (int i = 0; i < 14; ++i) add_noise(s, rnd.range(0.1f, 1.1f), 0.05f, 6000, 0.45f, 0.001f, 0.012f, 700 + i);
-        save(dist, "vessel_death.wav", s);
+        save(dist, "vessel_death.wav", s, true, VESSEL_LOSS_DB);
     }
     {  // Ram: a heavy thud and a scrape of metal.
         Samples s = silence(0.4f);
@@ -230,7 +268,7 @@ void make_sounds(const std::string& dist) {
     {  // Overheat: three quick alarm beeps.
         Samples s = silence(0.5f);
         for (int i = 0; i < 3; ++i) add_tone(s, i * 0.15f, 0.1f, 1400, 1400, 0.6f, 0.003f, 0.05f, 2);
-        save(dist, "overheat.wav", s);
+        save(dist, "overheat.wav", s, true, WARNING_DB);
     }
 }
 

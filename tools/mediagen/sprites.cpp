@@ -217,7 +217,7 @@ Colour manta(const View& view, float px, float py) {
     float u, v;
     view.local(px, py, 1.0f, u, v);
     // Tail.
-    if (u < -9 && u > -27 && std::fabs(v) < 0.8f) return rgb(30, 36, 60);
+    if (u < -9 && u > -27 && std::fabs(v) < 0.8f) return rgb(70, 46, 26);
     float t = std::fabs(v) / 26.0f;
     if (t < 1) {
         float front = 11.0f * (1 - std::pow(t, 2.2f)) - 9 * t * t * t;
@@ -227,9 +227,10 @@ Colour manta(const View& view, float px, float py) {
             float du = half > 0 ? (u - mid) / half : 0;
             float h = (1 - t * t) * (1 - du * du * 0.5f);
             float spots = value_noise(u * 0.5f + 3, std::fabs(v) * 0.5f, 311);
-            Colour base = mix(rgb(34, 46, 84), rgb(54, 70, 112), h);
-            if (spots > 0.86f) base = rgb(120, 140, 176);
-            if (t > 0.86f) base = rgb(24, 30, 56);
+            // A sand-brown back: the grey-blue one vanished on the grey and blue sea floors.
+            Colour base = mix(rgb(120, 84, 44), rgb(172, 128, 72), h);
+            if (spots > 0.86f) base = rgb(230, 200, 140);
+            if (t > 0.86f) base = rgb(70, 46, 26);
             if (std::fabs(u - 9) < 1.2f && std::fabs(std::fabs(v) - 4.5f) < 1.0f) base = rgb(240, 240, 200);
             float nv = (v > 0 ? 1 : -1) * t * 0.9f;
             return shade(view, base, -du * 0.3f, nv, 0.5f + h, 0.5f);
@@ -237,7 +238,7 @@ Colour manta(const View& view, float px, float py) {
     }
     // Horn fins in front of the mouth.
     if (u > 10 && u < 16 && std::fabs(std::fabs(v) - 3.5f) < 1.4f - (u - 10) * 0.15f)
-        return shade(view, rgb(40, 54, 96), 0.5f, 0, 1);
+        return shade(view, rgb(130, 92, 50), 0.5f, 0, 1);
     return CLEAR;
 }
 
@@ -342,12 +343,12 @@ Colour mortar(const View& view, float px, float py) {
     view.local(px, py, 0, u, v);
     float d = (u * u + v * v) / (6.2f * 6.2f);
     if (d < 1) {
-        Colour base = rgb(70, 74, 82);
-        if (std::fabs(u - 1) < 0.8f) base = rgb(220, 180, 60);  // brass band
+        Colour base = rgb(196, 126, 56);  // a copper shell: grey steel vanished on dark floors
+        if (std::fabs(u - 1) < 0.8f) base = rgb(250, 220, 110);  // brass band
         return shade(view, base, u / 6.2f, v / 6.2f, std::sqrt(1 - d), 0.9f);
     }
     if (u < -4 && u > -8.5f && (std::fabs(v) < 0.8f || std::fabs(v) > 4.5f - (-4 - u)) && std::fabs(v) < 4.2f)
-        return rgb(50, 54, 60);  // fins
+        return rgb(130, 80, 36);  // fins
     return CLEAR;
 }
 
@@ -621,31 +622,46 @@ Canvas crosshair(bool in_range) {
 
 // ---- Bonuses: floating buoys with a sign ----
 
+// Each kind has its own float shape and colour as well as its own sign, so that two timers of
+// the panel's stack never look alike: range a round buoy with target rings, rapid fire a square
+// one with chevrons, more shots a diamond with three balls, repair a red round one with a white
+// cross. The picture keeps clear rows below the float: the timer stack at the screen's
+// bottom-left corner stays off the edge.
 Canvas bonus_picture(int kind) {
     const Colour rims[4] = {rgb(60, 220, 255), rgb(255, 200, 40), rgb(40, 255, 90), rgb(255, 70, 60)};
-    Canvas c(24, 24);
-    fill_ellipse(c, 12, 14.5f, 11, 7.5f, rgb(10, 30, 40));          // the float's shadow in the water
-    fill_circle(c, 12, 12, 10.5f, rims[kind]);
-    fill_circle(c, 12, 12, 8.2f, rgb(245, 245, 240));
-    fill_circle(c, 11, 10.5f, 3.5f, rgb(255, 255, 255, 0.6f));
+    Canvas c(26, 26);
+    const float cx = 13, cy = 12;
+    fill_ellipse(c, cx, cy + 2.5f, 11, 7, rgb(10, 30, 40));  // the float's shadow in the water
     Colour ink = scale(rims[kind], 0.75f);
-    if (kind == 0) {  // range: target rings
-        stroke_circle(c, 12, 12, 5.4f, 1.4f, ink);
-        fill_circle(c, 12, 12, 2, ink);
-    } else if (kind == 1) {  // rapid fire: chevrons
+    if (kind == 0) {  // range: target rings on a round buoy
+        fill_circle(c, cx, cy, 10.5f, rims[kind]);
+        fill_circle(c, cx, cy, 8.2f, rgb(245, 245, 240));
+        stroke_circle(c, cx, cy, 5.4f, 1.4f, ink);
+        fill_circle(c, cx, cy, 2, ink);
+    } else if (kind == 1) {  // rapid fire: chevrons on a square buoy
+        fill_round_rect(c, cx - 10, cy - 10, 20, 20, 3, rims[kind]);
+        fill_round_rect(c, cx - 7.5f, cy - 7.5f, 15, 15, 2, rgb(40, 30, 10));
         for (int i = 0; i < 2; ++i) {
-            draw_line(c, 8 + i * 4, 8, 11 + i * 4, 12, 1.8f, ink);
-            draw_line(c, 11 + i * 4, 12, 8 + i * 4, 16, 1.8f, ink);
+            draw_line(c, 8 + i * 4, 8, 11 + i * 4, 12, 1.8f, rims[kind]);
+            draw_line(c, 11 + i * 4, 12, 8 + i * 4, 16, 1.8f, rims[kind]);
         }
-    } else if (kind == 2) {  // more shots: three balls
-        fill_circle(c, 8.5f, 14, 2, ink);
-        fill_circle(c, 12, 9, 2, ink);
-        fill_circle(c, 15.5f, 14, 2, ink);
-    } else {  // repair: a cross
-        fill_round_rect(c, 10, 6, 4, 12, 1, ink);
-        fill_round_rect(c, 6, 10, 12, 4, 1, ink);
+    } else if (kind == 2) {  // more shots: three balls on a diamond
+        auto diamond = [=](float r) {
+            return [=](float x, float y) { return (std::fabs(x - cx) + std::fabs(y - cy) - r) * 0.7071f; };
+        };
+        fill_sdf(c, 0, 0, 26, 26, diamond(11.5f), [&](float, float) { return rims[kind]; });
+        fill_sdf(c, 0, 0, 26, 26, diamond(8.5f), [](float, float) { return rgb(245, 245, 240); });
+        fill_circle(c, cx - 3.5f, cy + 2, 2, ink);
+        fill_circle(c, cx, cy - 3, 2, ink);
+        fill_circle(c, cx + 3.5f, cy + 2, 2, ink);
+    } else {  // repair: a white cross on a red buoy
+        fill_circle(c, cx, cy, 10.5f, rgb(255, 235, 230));
+        fill_circle(c, cx, cy, 9, rims[kind]);
+        fill_round_rect(c, cx - 2, cy - 6.5f, 4, 13, 1, rgb(255, 255, 255));
+        fill_round_rect(c, cx - 6.5f, cy - 2, 13, 4, 1, rgb(255, 255, 255));
     }
-    outline_frame(c, 0, 0, 24, 24);
+    fill_circle(c, cx - 3, cy - 3.5f, 2.5f, rgb(255, 255, 255, 0.5f));
+    outline_frame(c, 0, 0, 26, 26);
     return c;
 }
 
@@ -669,7 +685,7 @@ Canvas render_art(const std::string& kind, int size, float heading, float zoom) 
     else if (kind == "bomb")
         s = [](const View& v, float x, float y) { return bomb(v, x, y, rgb(60, 64, 58), rgb(220, 40, 30)); };
     else if (kind == "airstrike")
-        s = [](const View& v, float x, float y) { return bomb(v, x, y, rgb(90, 110, 130), rgb(255, 210, 40)); };
+        s = [](const View& v, float x, float y) { return bomb(v, x, y, rgb(214, 184, 70), rgb(240, 70, 40)); };
     else if (kind == "bomber")
         s = [](const View& v, float x, float y) { return plane_shape(v, x, y, 64, rgb(96, 90, 78), rgb(200, 40, 36), true); };
     else if (kind == "fighter")
@@ -713,7 +729,7 @@ void make_sprites(const std::string& dist) {
     shot("mortar", 18, mortar);
     shot("bomb", 16, [](const View& v, float x, float y) { return bomb(v, x, y, rgb(60, 64, 58), rgb(220, 40, 30)); });
     shot("airstrike", 16,
-         [](const View& v, float x, float y) { return bomb(v, x, y, rgb(90, 110, 130), rgb(255, 210, 40)); });
+         [](const View& v, float x, float y) { return bomb(v, x, y, rgb(214, 184, 70), rgb(240, 70, 40)); });
     save(dist, "GFX/WEAPONS/runner.bmp", turning_strip(16, 16, middle_of_step(16), torpedo));
     save(dist, "GFX/WEAPONS/runner_wake.bmp", turning_strip(16, 16, middle_of_step(16), runner_wake, false));
 

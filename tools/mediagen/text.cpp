@@ -170,6 +170,13 @@ int text_width(const std::string& text, const TextStyle& style) {
 
 void draw_text(Canvas& c, int x, int baseline, const std::string& text, const TextStyle& style) {
     Mask m = render_mask(decode_utf8(text), style, nullptr);
+    // Every text line of a picture lies whole inside it: a line cut off at a side is a fault of
+    // the layout, and stops the generator.
+    const int left = x - m.origin_x;
+    for (int i = 0; i < m.width; ++i)
+        for (int y = 0; y < m.height; ++y)
+            if (m.get(i, y) > 0.02f && (left + i < 0 || left + i >= c.width))
+                throw std::runtime_error("the text \"" + text + "\" runs off the side of its picture");
     paint_mask(c, m, x, baseline, style);
 }
 
@@ -221,9 +228,19 @@ void write_font(const std::string& path, const FontSpec& spec) {
         cell.ink_offset = m.origin_x - left;
         if (cell.blank) cell.width = advance;
         cell.mask = std::move(m);
-        total += cell.width + 1;
         cells.push_back(std::move(cell));
     }
+    if (spec.tabular_digits) {
+        // Glyph k is code point 33 + k: "!" is glyph 0, the digits glyphs 15 to 24.
+        int widest = 0;
+        for (int d = 0; d < 10; ++d) widest = std::max(widest, cells[size_t('0' - 33 + d)].width);
+        for (int k : {0, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24}) {
+            Cell& cell = cells[size_t(k)];
+            cell.ink_offset += (widest - cell.width) / 2;
+            cell.width = widest;
+        }
+    }
+    for (const Cell& cell : cells) total += cell.width + 1;
 
     Canvas ink(total, height);
     std::vector<int> marker_columns;
