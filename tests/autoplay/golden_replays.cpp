@@ -9,6 +9,7 @@
 // Without these it runs its tests (GoogleTest's options apply).
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
