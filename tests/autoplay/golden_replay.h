@@ -8,17 +8,18 @@
 //
 //   golden-replay 1                              format version
 //   level LEVEL3 REEFGUARD                       the level's folder and code in SCRIPT/levels.scr
-//   start score 2500 laser 5 random 00000001 effects 1 1
+//   start score 2400 laser 5 random 00000001 effects 1 1
 //                                                the run as the code starts it: its score (the par
 //                                                scores of the levels before), the plane calls, the
 //                                                random generator's state in hex (set as the level
 //                                                starts loading) and the two particle effects
-//   end won 2345                                 won or lost, and the level's last frame
+//   end won 1394                                 won or lost, and the level's last frame
 //   columns frame vessel monsters ... screen keys mouse events
 //                                                the names of the columns below
 //
-// Then one line per step of input. A step lasts one frame of play; the loading pause, the
-// prepare screen and the end screen take steps of their own. A step in which a frame ended reads
+// Then one line per step of input. A step lasts one frame of play; the loading pause and the end
+// screen take steps of their own, and the key that ends the prepare screen comes in the step of
+// the first frame. A step in which a frame ended reads
 //
 //   <frame> <vessel> <monsters> <shots> <planes> <bonuses> <particles> <run> <random> <screen> <keys> <x>,<y> <event>...
 //

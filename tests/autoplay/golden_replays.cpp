@@ -9,6 +9,7 @@
 // Without these it runs its tests (GoogleTest's options apply).
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -68,6 +69,9 @@ bool load(const fs::path& path, autoplay::GoldenReplay& g, std::string& error) {
 // Plays g and, on a difference, leaves the pictures; the failure message, or empty.
 std::string check(const autoplay::GoldenReplay& g, const std::string& name) {
     fs::create_directories(ARTIFACTS);
+    // Pictures of an earlier failure would only mislead.
+    for (const fs::directory_entry& old : fs::directory_iterator(ARTIFACTS))
+        if (old.path().filename().string().rfind(g.directory + "_frame", 0) == 0) fs::remove(old.path());
     const fs::path played = ARTIFACTS / (name + "_played.bmp");
     fs::remove(played);
     bool written = false;

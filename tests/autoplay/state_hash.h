@@ -163,11 +163,7 @@ inline FrameParts frame_parts() {
         h.add_all<int32_t>({frame_count, score, heat, laser_energy, mouse_x, mouse_y});
         parts[RUN] = h.value();
     }
-    {
-        StateHash h;
-        h.add(game_rand_state());
-        parts[RANDOM] = h.value();
-    }
+    parts[RANDOM] = game_rand_state();  // small enough to be shown as it is
     parts[SCREEN] = pixels_hash(screen);
     return parts;
 }
