@@ -58,6 +58,7 @@ for f in bin/kelpwar lib/kelpwar/kelpwar lib/kelpwar/launcher share/kelpwar/SCRI
 done
 [ -d "$installed/share/kelpwar/GFX" ] && [ -d "$installed/share/kelpwar/SFX" ] || fail "the pictures and sounds were not installed"
 [ -x "$installed/bin/kelpwar" ] || fail "$prefix/bin/kelpwar cannot be run"
+[ ! -e "$installed/games" ] || fail "the Debian package's copy of the command was installed too"
 if find "$installed/share/kelpwar" -perm /022 | grep -q .; then
   fail "shipped data others can write to: $(find "$installed/share/kelpwar" -perm /022 | head -n 3)"
 fi
@@ -83,6 +84,11 @@ for size in 32 48 64 128 256; do
   # Not one flat colour: the painter drew something.
   [ "$(convert "$icon" -format '%k' info:)" -gt 8 ] || fail "the $size pixel icon is nearly blank"
 done
+
+if command -v man > /dev/null; then
+  LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$installed/share/man/man6/kelpwar.6.gz" 2> "$work/man.log" > /dev/null
+  [ ! -s "$work/man.log" ] || fail "the manual page has faults: $(cat "$work/man.log")"
+fi
 
 # Every file, link and folder under the prefix, with its contents' checksum.
 snapshot() {
