@@ -179,6 +179,9 @@ std::vector<Value> read_keyed(const std::vector<Word>& w, const Script& script, 
     while (i < w.size()) {
         const Word word = w[i++];
         bool any = false;
+        int keys_in_word = 0;  // keys that read a value
+        for (const Key& other : script.keys)
+            if (*other.values && word.text.find(other.key) != std::string::npos) ++keys_in_word;
         for (const Key& key : script.keys) {
             if (word.text.find(key.key) == std::string::npos) continue;
             any = true;
@@ -187,9 +190,6 @@ std::vector<Value> read_keyed(const std::vector<Word>& w, const Script& script, 
                 if (markers) markers->push_back({key.key, entry, values.size(), word.line});
                 continue;
             }
-            int keys_in_word = 0;
-            for (const Key& other : script.keys)
-                if (*other.values && word.text.find(other.key) != std::string::npos) ++keys_in_word;
             const bool doubled = keys_in_word > 1;
             const bool incidental = word.text != key.key && script.intended_double.count(word.text + "/" + key.key) == 0;
             for (const char* v = key.values; *v; ++v) {
