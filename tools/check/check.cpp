@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <sstream>
 
@@ -400,6 +401,8 @@ private:
     void check_panel(const std::string& rel);
     void check_planes(const std::string& rel, const LevelTables& t);
     void check_bonuses(const std::string& rel);
+    void before_first_entry(const std::string& rel, const std::vector<Value>& values,
+                            std::initializer_list<const char*> file_wide);
 
     // The named files of a keyed script, by the kind of their key.
     void named_files(const std::string& rel, const std::string& kind, const std::vector<Value>& values) {
@@ -440,6 +443,17 @@ std::vector<Entry> entries(const std::vector<Value>& values) {
         out[v.entry].at[v.key] = &v;
     }
     return out;
+}
+
+// Values a loader drops: those read before the script's first entry marker.
+void Checker::before_first_entry(const std::string& rel, const std::vector<Value>& values,
+                                 std::initializer_list<const char*> file_wide) {
+    for (const Value& v : values) {
+        if (v.entry >= 0) break;
+        bool wide = false;
+        for (const char* key : file_wide) wide = wide || v.key == key;
+        if (!wide) warning(rel, v.line, v.key + " comes before the first entry: it belongs to none and is dropped");
+    }
 }
 
 void Checker::check_misc() {
@@ -668,6 +682,7 @@ void Checker::check_weapons(const std::string& rel, LevelTables& t) {
     std::vector<Marker> markers;
     std::vector<Value> values = keyed(rel, "weapons.scr", &markers);
     named_files(rel, "weapons.scr", values);
+    before_first_entry(rel, values, {});
     std::vector<Entry> list = entries(values);
     t.weapons = std::min<int>(list.size(), MAX_WEAPONS);
     int guns = 0;
@@ -883,6 +898,7 @@ void Checker::check_planes(const std::string& rel, const LevelTables& t) {
     std::vector<Marker> markers;
     std::vector<Value> values = keyed(rel, "plane.scr", &markers);
     named_files(rel, "plane.scr", values);
+    before_first_entry(rel, values, {"enemy_plane"});
     int interval = 0;
     for (const Value& v : values)
         if (v.key == "enemy_plane") interval = number(v.text);
@@ -921,6 +937,7 @@ void Checker::check_bonuses(const std::string& rel) {
     std::vector<Marker> markers;
     std::vector<Value> values = keyed(rel, "bonusy.scr", &markers);
     named_files(rel, "bonusy.scr", values);
+    before_first_entry(rel, values, {"create_sound"});
     int kinds = 0;
     for (const Marker& m : markers)
         if (m.key == "[END]") kinds = std::max(kinds, m.entry + 1);
