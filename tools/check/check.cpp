@@ -256,7 +256,9 @@ bool folder_exists(const std::string& path) {
 
 bool has_null(const std::string& name) { return name.find("NULL") != std::string::npos; }
 
-int number(const std::string& s, int fallback = 0) { return is_int(s) ? std::atoi(s.c_str()) : fallback; }
+int number(const std::string& s, int fallback = 0) {
+    return is_int(s) ? int(std::strtol(s.c_str(), nullptr, 10)) : fallback;
+}
 
 // A level's counts that other scripts index into.
 struct LevelTables {
@@ -949,7 +951,7 @@ void Checker::check_bonuses(const std::string& rel) {
         const std::string name = "bonus kind #" + std::to_string(n);
         if (const Value* v = e["bitmap"]) picture(rel, v->line, v->text);
         else warning(rel, start, name + " has no bitmap: it cannot be seen on the sea");
-        if (const Value* v = e["sance"]; v && std::atof(v->text.c_str()) >= 1.0)
+        if (const Value* v = e["sance"]; v && std::strtod(v->text.c_str(), nullptr) >= 1.0)
             warning(rel, v->line, name + ": sance " + v->text + ": it never appears");
         if (e.get("pouzivani") <= 0)
             warning(rel, e.line("pouzivani", start), name + ": pouzivani " + std::to_string(e.get("pouzivani")) +
