@@ -182,6 +182,9 @@ const Fault FAULTS[] = {
      {"SCRIPT/ONE/weapons.scr: error: no weapon of typ 0: the player has no gun"}},
     {"NoPlayersPlane", "SCRIPT/ONE/plane.scr", "*MINE\nbitmap P/p8.bmp 8\nrychlost 5\nzbran 0\n", "",
      {"SCRIPT/ONE/plane.scr: error: no player's plane (entry 1): the plane calls do nothing"}},
+    {"ValueBeforeTheFirstKind", "SCRIPT/ONE/bonusy.scr", "*FIX\n", "pouzivani 50\n*FIX\n",
+     {"SCRIPT/ONE/bonusy.scr:2: warning: pouzivani comes before the first entry: it belongs to none and is "
+      "dropped"}},
     {"BonusThatNeverAppears", "SCRIPT/ONE/bonusy.scr", "sance 0.5", "sance 1.0",
      {"SCRIPT/ONE/bonusy.scr:6: warning: bonus kind #0: sance 1.0: it never appears"}},
     {"TooFewScreens", "SCRIPT/ONE/images.scr", "misc P/m.bmp 0,0\nmisc P/m.bmp 0,0\n", "",

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <sstream>
 
@@ -179,6 +180,9 @@ std::vector<Value> read_keyed(const std::vector<Word>& w, const Script& script, 
     while (i < w.size()) {
         const Word word = w[i++];
         bool any = false;
+        int keys_in_word = 0;  // keys that read a value
+        for (const Key& other : script.keys)
+            if (*other.values && word.text.find(other.key) != std::string::npos) ++keys_in_word;
         for (const Key& key : script.keys) {
             if (word.text.find(key.key) == std::string::npos) continue;
             any = true;
@@ -187,9 +191,6 @@ std::vector<Value> read_keyed(const std::vector<Word>& w, const Script& script, 
                 if (markers) markers->push_back({key.key, entry, values.size(), word.line});
                 continue;
             }
-            int keys_in_word = 0;
-            for (const Key& other : script.keys)
-                if (*other.values && word.text.find(other.key) != std::string::npos) ++keys_in_word;
             const bool doubled = keys_in_word > 1;
             const bool incidental = word.text != key.key && script.intended_double.count(word.text + "/" + key.key) == 0;
             for (const char* v = key.values; *v; ++v) {
@@ -255,7 +256,9 @@ bool folder_exists(const std::string& path) {
 
 bool has_null(const std::string& name) { return name.find("NULL") != std::string::npos; }
 
-int number(const std::string& s, int fallback = 0) { return is_int(s) ? std::atoi(s.c_str()) : fallback; }
+int number(const std::string& s, int fallback = 0) {
+    return is_int(s) ? int(std::strtol(s.c_str(), nullptr, 10)) : fallback;
+}
 
 // A level's counts that other scripts index into.
 struct LevelTables {
@@ -400,6 +403,8 @@ private:
     void check_panel(const std::string& rel);
     void check_planes(const std::string& rel, const LevelTables& t);
     void check_bonuses(const std::string& rel);
+    void before_first_entry(const std::string& rel, const std::vector<Value>& values,
+                            std::initializer_list<const char*> file_wide);
 
     // The named files of a keyed script, by the kind of their key.
     void named_files(const std::string& rel, const std::string& kind, const std::vector<Value>& values) {
@@ -440,6 +445,17 @@ std::vector<Entry> entries(const std::vector<Value>& values) {
         out[v.entry].at[v.key] = &v;
     }
     return out;
+}
+
+// Values a loader drops: those read before the script's first entry marker.
+void Checker::before_first_entry(const std::string& rel, const std::vector<Value>& values,
+                                 std::initializer_list<const char*> file_wide) {
+    for (const Value& v : values) {
+        if (v.entry >= 0) break;
+        bool wide = false;
+        for (const char* key : file_wide) wide = wide || v.key == key;
+        if (!wide) warning(rel, v.line, v.key + " comes before the first entry: it belongs to none and is dropped");
+    }
 }
 
 void Checker::check_misc() {
@@ -668,6 +684,7 @@ void Checker::check_weapons(const std::string& rel, LevelTables& t) {
     std::vector<Marker> markers;
     std::vector<Value> values = keyed(rel, "weapons.scr", &markers);
     named_files(rel, "weapons.scr", values);
+    before_first_entry(rel, values, {});
     std::vector<Entry> list = entries(values);
     t.weapons = std::min<int>(list.size(), MAX_WEAPONS);
     int guns = 0;
@@ -883,6 +900,7 @@ void Checker::check_planes(const std::string& rel, const LevelTables& t) {
     std::vector<Marker> markers;
     std::vector<Value> values = keyed(rel, "plane.scr", &markers);
     named_files(rel, "plane.scr", values);
+    before_first_entry(rel, values, {"enemy_plane"});
     int interval = 0;
     for (const Value& v : values)
         if (v.key == "enemy_plane") interval = number(v.text);
@@ -921,6 +939,7 @@ void Checker::check_bonuses(const std::string& rel) {
     std::vector<Marker> markers;
     std::vector<Value> values = keyed(rel, "bonusy.scr", &markers);
     named_files(rel, "bonusy.scr", values);
+    before_first_entry(rel, values, {"create_sound"});
     int kinds = 0;
     for (const Marker& m : markers)
         if (m.key == "[END]") kinds = std::max(kinds, m.entry + 1);
@@ -932,7 +951,7 @@ void Checker::check_bonuses(const std::string& rel) {
         const std::string name = "bonus kind #" + std::to_string(n);
         if (const Value* v = e["bitmap"]) picture(rel, v->line, v->text);
         else warning(rel, start, name + " has no bitmap: it cannot be seen on the sea");
-        if (const Value* v = e["sance"]; v && std::atof(v->text.c_str()) >= 1.0)
+        if (const Value* v = e["sance"]; v && std::strtod(v->text.c_str(), nullptr) >= 1.0)
             warning(rel, v->line, name + ": sance " + v->text + ": it never appears");
         if (e.get("pouzivani") <= 0)
             warning(rel, e.line("pouzivani", start), name + ": pouzivani " + std::to_string(e.get("pouzivani")) +
