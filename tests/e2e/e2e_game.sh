@@ -234,17 +234,34 @@ wait_for 5 GFX/MENU/main2.bmp 200 242 240 44 || fail "Down did not move the high
 screenshot menu-down
 press Up
 wait_for 5 GFX/MENU/main2.bmp 200 186 240 44 || fail "Up did not bring the highlight back to NEW GAME"
+# While the level loads, the window is grabbed as fast as the machine allows and the grabs are
+# compared afterwards: comparing between looks is too slow on a busy machine to be sure of
+# catching a screen that stays up for one second.
+(for i in $(seq 1000 1300); do import -window "$win" "$work/loading-$i.png" 2> /dev/null; done) &
+grabber=$!
 press Return
 
 # ---- Loading and prepare screens.
 step "Loading and prepare screens"
-read -r lx ly <<< "$(centred 360 130)"
-# The full bar stays up a whole second: a look every fifth of a second cannot miss it.
-wait_for 5 GFX/MENU/loading.bmp "$lx" "$ly" 360 130 0 0 25 || fail "the loading screen did not appear"
-screenshot loading
 read -r px py <<< "$(centred 480 240)"
 wait_for 15 GFX/LEVEL1/prepare.bmp "$px" "$py" 480 240 0 0 20 || fail "the prepare screen did not appear"
+kill "$grabber" 2> /dev/null
+wait "$grabber" 2> /dev/null
 screenshot prepare
+read -r lx ly <<< "$(centred 360 130)"
+loading_seen=no
+for f in "$work"/loading-*.png; do
+  [ -s "$f" ] || continue
+  cp "$f" "$work/grab.png"
+  if looks_like GFX/MENU/loading.bmp "$lx" "$ly" 360 130 0 0 25; then
+    loading_seen=yes
+    shot_number=$((shot_number + 1))
+    cp "$f" "$(printf '%s/%02d-loading.png' "$artifacts" "$shot_number")"
+    break
+  fi
+done
+rm -f "$work"/loading-*.png
+[ "$loading_seen" = yes ] || fail "the loading screen did not appear"
 grep -q "SCRIPT/LEVEL1/potvory.scr" "$game/game.out" || fail "the first level was not loaded"
 
 # ---- Play: a key starts the level, clicks fire at the monsters, Tab, pause.
