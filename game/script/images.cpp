@@ -6,6 +6,22 @@
 
 #include "game/script/script.h"
 
+namespace {
+template <size_t N>
+void start_unloaded(Animation (&table)[N]) {
+    for (Animation& entry : table) entry.frames = 0;
+}
+}  // namespace
+
+ImageSet::ImageSet() {
+    start_unloaded(seabed);
+    start_unloaded(colours);
+    start_unloaded(splashes);
+    start_unloaded(explosions);
+    start_unloaded(crosshairs);
+    for (MiscImage& entry : misc_images) entry.picture.frames = 0;
+}
+
 ImageSet image_set;
 
 namespace {

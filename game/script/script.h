@@ -129,7 +129,10 @@ struct MiscImage {
     int32_t x = 0, y = 0;
 };
 
+// At program start nothing is loaded and every entry has 0 frames, so an explosion that the first
+// level does not define is over at once; a released entry (free_image_set) has 1 frame.
 struct ImageSet {
+    ImageSet();
     int32_t seabed_delay = 0;  // frames per seabed step; -1 = still picture
     Animation seabed[MAX_SEABEDS];
     int32_t seabed_last = -1;  // number of the last seabed entry read

@@ -410,6 +410,28 @@ TEST_F(Vessel, RegeneratedVesselIsDrawnAgainAndResumesItsExplosion) {
     EXPECT_EQ(vessel.alive, 1);
 }
 
+// In the first level of a program run nothing was ever loaded into the image set: an explosion
+// entry the level does not define has no frames, so the vessel is gone on the first frame of its
+// destruction, with no line.
+TEST_F(Vessel, UndefinedExplosionInTheFirstLevelEndsAtOnce) {
+    const ImageSet at_start;
+    for (const Animation& entry : at_start.explosions) EXPECT_EQ(entry.frames, 0);
+    for (const Animation& entry : at_start.colours) EXPECT_EQ(entry.frames, 0);
+    EXPECT_EQ(at_start.splashes[9].frames, 0);
+    EXPECT_EQ(at_start.seabed[0].frames, 0);
+    EXPECT_EQ(at_start.crosshairs[0].frames, 0);
+    EXPECT_EQ(at_start.misc_images[3].picture.frames, 0);
+
+    image_set = ImageSet{};
+    init_submarine(vessel, 0, 100, 100, 0, 3, 1, 0, 0, 10, 3);
+    vessel.lives = 0;
+    test::CapturedOutput output;
+    draw_submarine(vessel, screen);
+    EXPECT_EQ(vessel.alive, 0);
+    EXPECT_EQ(vessel.death_frame, -1);
+    EXPECT_EQ(output.err(), "");
+}
+
 TEST_F(Vessel, ExplosionNumberOutsideTheTableEndsAfterOneFrame) {
     init_submarine(vessel, 0, 100, 100, 0, 3, 1, 0, 0, 10, 57);
     vessel.lives = 0;
