@@ -23,7 +23,7 @@ constexpr double DEGREES_TO_RADIANS = 0.0174;     // the game's own factor, a li
 constexpr double RADIANS_PER_DEGREE = 0.01745329;  // for turning an aim back into degrees
 constexpr double FORESHORTENING = 0.623;
 constexpr int MAX_DIRECTION_FRAMES = 360;
-constexpr float LEAST_SPEED = 0.1f;      // degrees per frame the vessel always moves on
+constexpr double LEAST_SPEED = 0.1;      // degrees per frame the vessel always moves on
 constexpr double SPEED_DECAY = 0.98;     // per frame with neither arrow held
 constexpr int RING_DOTS = 360;
 constexpr int WAKE_IMAGE = 0;
@@ -219,7 +219,8 @@ void update_submarine(Submarine& sub, int left, int right, int fire, int switch_
         sub.aim_distance = trunc_to_int(std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy));
         in_range = sub.aim_distance < static_cast<int64_t>(weapon_at(sub.current_weapon).dostrel) + bonus_effects.dostrel;
         if (dx == 0.0f) dx = 1e-19f;
-        aim = static_cast<float>(std::atan(dy / dx));
+        // dx and dy are kept as floats; their quotient is taken in double precision.
+        aim = static_cast<float>(std::atan(static_cast<double>(dy) / dx));
         if (dx < 0) aim = static_cast<float>(aim - M_PI);
         aim = static_cast<float>(aim + M_PI);
     }
@@ -236,7 +237,8 @@ void update_submarine(Submarine& sub, int left, int right, int fire, int switch_
         if (turn_speed > sub.rychlost_otaceni) turn_speed = static_cast<float>(top);
     }
     if (!left && !right) turn_speed = static_cast<float>(turn_speed * SPEED_DECAY);
-    sub.angle += LEAST_SPEED + turn_speed;
+    // The tenth and the speed are added in double precision, then rounded once into the angle.
+    sub.angle = static_cast<float>(sub.angle + (LEAST_SPEED + static_cast<double>(turn_speed)));
     wrap_angle(sub.angle);
 
     // 4. Position on the ellipse.

@@ -174,6 +174,29 @@ INSTANTIATE_TEST_SUITE_P(
                     SteerCase{"WrapsPastAFullTurn", 0.0f, 359.95f, 0, 0, 0.0f, 0.05f}),
     [](const testing::TestParamInfo<SteerCase>& info) { return std::string(info.param.name); });
 
+// The turn adds 0.1 + turn_speed in double precision to the float angle: with the right arrow
+// from a standstill (turn_speed 0.3f) at 0.5 degrees the angle is the float nearest 0.9000000119,
+// where a single-precision 0.1 would give the float below it. Over a long level the two drift apart.
+TEST_F(Vessel, TurnIsAddedInDoublePrecision) {
+    place_still_vessel();
+    vessel.angle = 0.5f;
+    update_submarine(vessel, 0, 1, 0, 0, 1);
+    EXPECT_EQ(turn_speed, 0x1.333334p-2f);
+    EXPECT_EQ(vessel.angle, 0x1.cccccep-1f);
+
+    // A thousand frames of a decaying speed follow the same arithmetic frame by frame.
+    turn_speed = 0.3f;
+    vessel.angle = 0.0f;
+    float speed = 0.3f, expected = 0.0f;
+    for (int frame = 0; frame < 1000; ++frame) {
+        update_submarine(vessel, 0, 0, 0, 0, 1);
+        speed = static_cast<float>(speed * 0.98);
+        expected = static_cast<float>(expected + (0.1 + speed));
+        if (expected > 360.0f) expected = static_cast<float>(expected - 360.0);
+        ASSERT_EQ(vessel.angle, expected) << "frame " << frame;
+    }
+}
+
 struct AimCase {
     const char* name;
     int mouse_x, mouse_y;
@@ -204,6 +227,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, Aim,
                                          AimCase{"Left", 100, 240, 180, 220},
                                          AimCase{"Right", 500, 240, 0, 180}),
                          [](const testing::TestParamInfo<AimCase>& info) { return std::string(info.param.name); });
+
+// dx and dy are floats, but their quotient is taken in double precision before the arc tangent:
+// from x 200.5 towards (471, 358) the aim is 34.99999 degrees (a single-precision quotient would
+// round it up to 35).
+TEST_F(Vessel, AimQuotientIsTakenInDoublePrecision) {
+    place_still_vessel();
+    vessel.x = 200.5f;
+    mouse_x = 471;
+    mouse_y = 358;
+    update_submarine(vessel, 0, 0, 1, 0, 1);
+    ASSERT_EQ(projectiles[0].active, 1);
+    EXPECT_EQ(projectiles[0].angle, 34);
+    EXPECT_EQ(projectiles[0].arc_a, 330);
+}
 
 TEST_F(Vessel, ClickOutOfRangeFiresNothingAndKeepsTheDistance) {
     place_still_vessel();
