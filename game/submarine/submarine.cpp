@@ -144,7 +144,12 @@ int load_submarines(const char* path, Submarine* records) {
                     std::printf(k.log, path, pending.*k.field);
                     break;
                 case END:
-                    // Only the first entry has storage; the [END] of any other builds nothing.
+                    // Only the first entry has storage: the [END] of a later one writes its line
+                    // and builds nothing. Before the first entry there is nothing to end.
+                    if (entry >= MAX_SUBMARINES) {
+                        std::printf("script: %s : INICIALIZUJI PONORKU ... #%d ...OK\n", path, entry);
+                        break;
+                    }
                     if (entry != 0 || !records) break;
                     init_submarine(records[0], pending.radius, pending.stred_x, pending.stred_y, pending.uhel,
                                    pending.rychlost_otaceni, pending.pocet_snimku, pending.stit, pending.alpha,

@@ -98,6 +98,25 @@ INSTANTIATE_TEST_SUITE_P(
                   "script: d.scr : pocet_snimku 0 mimo 1..360 : ponorka se kresli prvnim snimkem\n"}),
     [](const testing::TestParamInfo<EntryCase>& info) { return std::string(info.param.name); });
 
+// A second entry has no storage: its lines are written, its [END] included, and it builds nothing.
+TEST_F(Vessel, LaterEntryWritesItsLinesAndBuildsNothing) {
+    test::write_file("d.scr", "[*A] zivoty 5 pocet_snimku 1 [END] [*B] zivoty 9 image none.bmp [END]");
+    test::CapturedOutput output;
+    EXPECT_EQ(load_submarines("d.scr", &vessel), 1);
+    EXPECT_EQ(output.out(),
+              "script: d.scr : NALEZENA NOVA PONORKA #0\n"
+              "script: d.scr : zivoty : 5\n"
+              "script: d.scr : pocet_snimku : 1\n"
+              "script: d.scr : INICIALIZUJI PONORKU ... #0 ...OK\n"
+              "script: d.scr : NALEZENA NOVA PONORKA #1\n"
+              "script: d.scr : zivoty : 9\n"
+              "script: d.scr : bitmapa : none.bmp ... nahrana\n"
+              "script: d.scr : INICIALIZUJI PONORKU ... #1 ...OK\n");
+    EXPECT_EQ(vessel.lives, 5);
+    EXPECT_EQ(vessel.max_lives, 5);
+    EXPECT_EQ(vessel.image, nullptr);
+}
+
 TEST_F(Vessel, ReleaseClearsEverythingButTheFrameCountAndLivesCeiling) {
     vessel.image = test::make_strip(4, 4, {1});
     vessel.current_weapon = 3;
