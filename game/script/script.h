@@ -82,7 +82,7 @@ private:
     bool open_ = false;
 };
 
-// True when key occurs anywhere inside word (case-sensitive).
+// True when key occurs anywhere inside word (case-sensitive); the word ends at its first NUL.
 bool has_key(const std::string& word, const char* key);
 // Copies text into a fixed field of size bytes, truncated and always terminated.
 void copy_bounded(char* field, size_t size, const std::string& text);
