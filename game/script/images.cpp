@@ -123,8 +123,9 @@ void read_explosions(ScriptReader& script, const char* path) {
         script.read_pattern("doba %d\n", {&duration});
         entry.frames = uint8_t(frames);
         entry.delay = uint16_t(duration);
-        std::printf("script: %s : bitmapa : %s / %d snimku... nahrana do vybuch[%d]\n", path, name.c_str(),
-                    int(entry.frames), n);
+        // The line shows the frame count as the file gives it; the entry keeps its low 8 bits.
+        std::printf("script: %s : bitmapa : %s / %d snimku... nahrana do vybuch[%d]\n", path, name.c_str(), frames,
+                    n);
     }
 }
 

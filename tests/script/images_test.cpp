@@ -322,6 +322,20 @@ TEST_F(Images, ExplosionFrameDrawnCentred) {
     EXPECT_EQ(pixel(100, 51), white);
 }
 
+// The explosion line shows the frame count the file gives; the entry keeps its low 8 bits.
+TEST_F(Images, ExplosionLineShowsTheFrameCountRead) {
+    test::write_solid_bmp8("boom.bmp", 8, 2, 1);
+    test::write_file("images.scr", "[*VYBUCH] boom.bmp pocet_snimku 300 doba 7 boom.bmp pocet_snimku 4 doba 1 [END]\n");
+    test::CapturedOutput output;
+    load_image_set("images.scr");
+    EXPECT_EQ(output.out(),
+              "script: images.scr : NAHRAVAM BITMAPY VYBUCHU\n"
+              "script: images.scr : bitmapa : boom.bmp / 300 snimku... nahrana do vybuch[0]\n"
+              "script: images.scr : bitmapa : boom.bmp / 4 snimku... nahrana do vybuch[1]\n");
+    EXPECT_EQ(image_set.explosions[0].frames, 44);
+    EXPECT_EQ(image_set.explosions[1].frames, 4);
+}
+
 struct ExplosionCase {
     const char* name;
     int index, frame, result;
