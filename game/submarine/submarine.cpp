@@ -306,6 +306,12 @@ void draw_range_ring(Submarine& sub, SDL_Surface* surface) {
 }
 
 void draw_submarine(Submarine& sub, SDL_Surface* surface) {
+    // Repaired during its explosion, the vessel is whole again: enemy shots hit it, and should it
+    // be destroyed once more, its explosion starts afresh with its sound and ring.
+    if (sub.lives > 0 && sub.death_frame != -1) {
+        sub.death_frame = -1;
+        sub.death_sound_played = 0;
+    }
     const int frame = vessel_frame(sub.pocet_snimku, sub.angle);
     draw_range_ring(sub, surface);
     const int h = sub.image ? sub.image->h : 0;

@@ -449,20 +449,46 @@ TEST_F(Vessel, DestructionRunsItsExplosionThenTheVesselIsGone) {
     EXPECT_EQ(active_particles(), 360);  // the ring is thrown once
 }
 
-TEST_F(Vessel, RegeneratedVesselIsDrawnAgainAndResumesItsExplosion) {
+// A vessel repaired during its explosion is whole again: drawn, and hit by enemy shots. Destroyed
+// once more, it explodes from the first frame with its sound and ring.
+TEST_F(Vessel, RepairedVesselIsWholeAgainAndCanBeHit) {
     image_set.explosions[0].image = test::make_strip(8, 8, {1, 2, 3, 4});
     image_set.explosions[0].frames = 4;
+    vessel.image = test::make_strip(16, 16, {test::rgb565(255, 255, 255)});
     init_submarine(vessel, 0, 100, 100, 0, 3, 1, 0, 0, 10, 0);
+    vessel.screen_x = 100;
+    vessel.screen_y = 100;
+    settings.effect1 = 1;
     vessel.lives = -1;
     draw_submarine(vessel, screen);
     draw_submarine(vessel, screen);
     EXPECT_EQ(vessel.death_frame, 1);
-    vessel.lives = 3;
+    EXPECT_EQ(active_particles(), 360);
+
+    vessel.lives = 3;  // the level loop's repair
+    test::clear(screen);
     draw_submarine(vessel, screen);
-    EXPECT_EQ(vessel.death_frame, 1);
+    EXPECT_EQ(vessel.death_frame, -1);
+    EXPECT_EQ(vessel.death_sound_played, 0);
+    EXPECT_EQ(test::pixel_at(screen, 100, 100), test::rgb565(255, 255, 255));
+
+    // An enemy bomb lands on it and does its damage.
+    weapons[1].typ = WEAPON_BOMB;
+    weapons[1].poskozeni = 2;
+    weapon_count = 2;
+    projectiles[0].weapon = 1;
+    projectiles[0].screen_x = 100;
+    projectiles[0].screen_y = 100;
+    projectiles[0].impact = IMPACT_LANDED;
+    resolve_impacts(vessel);
+    EXPECT_EQ(vessel.lives, 1);
+
+    for (Particle& p : particles) p.active = 0;
     vessel.lives = 0;
     draw_submarine(vessel, screen);
-    EXPECT_EQ(vessel.death_frame, 2);
+    EXPECT_EQ(vessel.death_frame, 0);
+    EXPECT_EQ(vessel.death_sound_played, 1);
+    EXPECT_EQ(active_particles(), 360);
     EXPECT_EQ(vessel.alive, 1);
 }
 
