@@ -250,7 +250,13 @@ void draw_seabed(SDL_Surface* surface) {
         seabed_step = -seabed_step;
     }
     if (delay == -1) seabed_index = 0;
-    if (seabed_index >= MAX_SEABEDS || !surface) return;
+    // A walk carried over from a level with more pictures may still stand past this level's last
+    // one: it goes on from the last picture, walking back. A single picture stays steady.
+    if (seabed_index > last && last >= 0) {
+        seabed_index = last;
+        if (last > 0) seabed_step = -1;
+    }
+    if (seabed_index < 0 || seabed_index > last || seabed_index >= MAX_SEABEDS || !surface) return;
     SDL_Surface* picture = image_set.seabed[seabed_index].image;
     if (!picture) return;
     SDL_Rect place = {0, 0, 0, 0};

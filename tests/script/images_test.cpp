@@ -386,7 +386,7 @@ struct SeabedCase {
 
 class Seabed : public Images, public testing::WithParamInterface<SeabedCase> {
 protected:
-    static constexpr Uint8 SHADES[] = {40, 80, 120};
+    static constexpr Uint8 SHADES[] = {40, 80, 120, 160, 200};
 
     void load(int pictures, int delay) {
         std::string text = "[*DNO] " + std::to_string(delay) + "\n";
@@ -406,7 +406,7 @@ protected:
             fill(colour(255, 0, 255));
             draw_seabed(screen);
             char shown = '-';
-            for (int i = 0; i < 3; ++i)
+            for (int i = 0; i < 5; ++i)
                 if (pixel(0, 0) == grey(SHADES[i])) shown = char('0' + i);
             seen += shown;
         }
@@ -424,7 +424,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(SeabedCase{"TwoPicturesDelay5", 2, 5, "111110000011111000"},
                     SeabedCase{"ThreePictures", 3, 1, "1210121012"},
                     SeabedCase{"ThreePicturesStillAtMinus1", 3, -1, "000000"},
-                    SeabedCase{"OnePictureBlinks", 1, 3, "---000---000"},
+                    SeabedCase{"OnePictureStaysSteady", 1, 3, "000000000000"},
                     SeabedCase{"OnePictureStillAtMinus1", 1, -1, "0000"},
                     SeabedCase{"DelayZeroStepsEveryFrame", 2, 0, "101010"},
                     SeabedCase{"NegativeDelayCountsItsSize", 2, -2, "11001100"},
@@ -442,6 +442,19 @@ TEST_F(Seabed, WalkContinuesIntoTheNextLevel) {
     }
     load(3, 1);
     EXPECT_EQ(run(5), "12101");
+}
+
+// After a five-picture level the walk may stand past the next level's last picture: it goes on
+// from that level's last picture, walking back, and never draws from an entry the level lacks.
+TEST_F(Seabed, WalkPastTheNextLevelsLastPictureComesBackToIt) {
+    load(5, 1);
+    EXPECT_EQ(run(4), "1234");  // at picture 4, walking forward
+    {
+        test::CapturedOutput quiet;
+        free_image_set();
+    }
+    load(2, 5);
+    EXPECT_EQ(run(16), "1111100000111110");
 }
 
 }  // namespace
