@@ -129,8 +129,9 @@ void read_explosions(ScriptReader& script, const char* path) {
     }
 }
 
-// "zamerovac": one crosshair picture. Only pictures that load take a place. The table holds
-// MAX_CROSSHAIRS: a further picture is named, not loaded, and reported.
+// "zamerovac": one crosshair picture. Each takes its place in file order, also one that does not
+// load (that place stays empty and draws nothing). The table holds MAX_CROSSHAIRS: a further
+// picture is named, not loaded, and reported.
 void read_crosshair(ScriptReader& script, const char* path) {
     std::string name;
     if (!script.read_name(name)) return;
@@ -138,18 +139,15 @@ void read_crosshair(ScriptReader& script, const char* path) {
         std::fprintf(stderr, "script: %s : Prilis mnoho zamerovacu !!!\n", path);
         return;
     }
-    Animation& entry = image_set.crosshairs[image_set.crosshair_count];
+    Animation& entry = image_set.crosshairs[image_set.crosshair_count++];
     store_picture(entry, load_display_bitmap(name.c_str(), 1));
-    if (!entry.image) {
-        std::fprintf(stderr, "script: %s : Nenahrana bitmapa %s !!!\n", path, name.c_str());
-        return;
-    }
-    ++image_set.crosshair_count;
+    if (!entry.image) std::fprintf(stderr, "script: %s : Nenahrana bitmapa %s !!!\n", path, name.c_str());
 }
 
-// "misc": a screen picture with the position "x,y". Only pictures that load take a place, so a
-// failed one moves the later ones down. The table holds MAX_MISC_IMAGES: a further record is
-// read, not loaded, and reported.
+// "misc": a screen picture with the position "x,y". Each record takes its place in file order,
+// also one whose picture does not load (that screen then shows no picture), so every later one
+// keeps its own place. The table holds MAX_MISC_IMAGES: a further record is read, not loaded,
+// and reported.
 void read_misc(ScriptReader& script, const char* path) {
     std::string name;
     if (image_set.misc_count >= MAX_MISC_IMAGES) {
@@ -160,12 +158,9 @@ void read_misc(ScriptReader& script, const char* path) {
     }
     MiscImage& entry = image_set.misc_images[image_set.misc_count];
     if (script.read_pattern("%s %d,%d\n", {&name, &entry.x, &entry.y}) == SCAN_EOF) return;
-    store_picture(entry.picture, load_display_bitmap(name.c_str(), 1));
-    if (!entry.picture.image) {
-        std::fprintf(stderr, "script: %s : Nenahrana bitmapa %s !!!\n", path, name.c_str());
-        return;
-    }
     ++image_set.misc_count;
+    store_picture(entry.picture, load_display_bitmap(name.c_str(), 1));
+    if (!entry.picture.image) std::fprintf(stderr, "script: %s : Nenahrana bitmapa %s !!!\n", path, name.c_str());
 }
 
 struct ImageKey {
