@@ -264,13 +264,16 @@ void update_submarine(Submarine& sub, int left, int right, int fire, int switch_
             const int direction = trunc_to_int(aim / RADIANS_PER_DEGREE);
             for (int64_t i = 0; i < shots; ++i) {
                 const int slot = find_free_projectile();
-                if (add_heat == 1) {
+                // With no free slot there is no shot, and so no heat for it.
+                const bool has_slot = slot != OVERFLOW_PROJECTILE;
+                if (add_heat == 1 && has_slot) {
                     heat = saturating_add(heat, weapon.zahrivani);
                     if (heat > settings.max_heat) heat = settings.max_heat;
                 }
                 set_shot_arc(sub);
-                launch_projectile(slot, sub.screen_x, sub.screen_y, 0, direction, w, sub.aim_distance,
-                                  sub.shot_arc_b, sub.shot_arc_c, OWNER_PLAYER);
+                if (has_slot)
+                    launch_projectile(slot, sub.screen_x, sub.screen_y, 0, direction, w, sub.aim_distance,
+                                      sub.shot_arc_b, sub.shot_arc_c, OWNER_PLAYER);
                 if (has_timer)
                     sub.reload_until[w] =
                         clamp_to_int(static_cast<int64_t>(frame_count) + weapon.prodleva + bonus_effects.prodleva);

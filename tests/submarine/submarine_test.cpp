@@ -2,12 +2,14 @@
 // the range ring and the destruction sequence.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "game/core/core.h"
+#include "game/sound/sound.h"
 #include "game/submarine/submarine.h"
 #include "support/play_state.h"
 
@@ -300,6 +302,50 @@ TEST_F(Vessel, ShotsPerClickHeatTheCannonAndTheLastAtTheCeilingIsRefused) {
     update_submarine(vessel, 0, 0, 1, 0, 1);
     EXPECT_EQ(projectiles[2].active, 1);
     EXPECT_EQ(vessel.reload_until[0], 10);
+}
+
+// With every moving slot busy there is no slot for a shot: the click launches nothing, adds no
+// heat and makes no sound. The reload still starts, as for a launch the heat refuses.
+TEST_F(Vessel, NoFreeShotSlotFiresNothingAndAddsNoHeat) {
+    place_still_vessel();
+    weapons[0].zahrivani = 10;
+    weapons[0].prodleva = 5;
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    ASSERT_EQ(Mix_OpenAudio(11025, AUDIO_U8, 2, 1024), 0) << Mix_GetError();
+    settings.sound_enabled = 1;
+    static Uint8 silence[1 << 20];  // long enough to be still playing when looked at
+    std::fill(std::begin(silence), std::end(silence), Uint8(128));
+    weapons[0].fire_sound = Mix_QuickLoad_RAW(silence, sizeof silence);
+    ASSERT_NE(weapons[0].fire_sound, nullptr);
+
+    for (int i = 0; i < MOVED_PROJECTILES; ++i) projectiles[i].active = 1;
+    const Projectile before = projectiles[OVERFLOW_PROJECTILE];
+    const int launched = launched_projectile_count();
+    mouse_x = 400;
+    mouse_y = 240;
+    update_submarine(vessel, 0, 0, 1, 0, 1);
+    EXPECT_EQ(heat, 0);
+    EXPECT_EQ(launched_projectile_count(), launched);
+    EXPECT_EQ(projectiles[OVERFLOW_PROJECTILE].active, before.active);
+    EXPECT_EQ(projectiles[OVERFLOW_PROJECTILE].weapon, before.weapon);
+    EXPECT_EQ(projectiles[OVERFLOW_PROJECTILE].splash_frame, before.splash_frame);
+    EXPECT_EQ(Mix_Playing(CHANNEL_SHOTS), 0);
+    EXPECT_EQ(vessel.reload_until[0], 5);
+
+    // A freed slot takes the next shot, with its heat and its sound.
+    projectiles[7].active = 0;
+    frame_count = 5;
+    update_submarine(vessel, 0, 0, 1, 0, 1);
+    EXPECT_EQ(projectiles[7].active, 1);
+    EXPECT_EQ(heat, 10);
+    EXPECT_EQ(Mix_Playing(CHANNEL_SHOTS), 1);
+
+    Mix_HaltChannel(-1);
+    Mix_FreeChunk(weapons[0].fire_sound);
+    weapons[0].fire_sound = nullptr;
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    settings.sound_enabled = 0;
 }
 
 struct SwitchCase {
