@@ -52,6 +52,7 @@ void start_level_loop(LevelLoop& loop) {
     level_start_ticks = platform().ticks();
     for (int slot = 0; slot < MOVED_PROJECTILES; ++slot) projectiles[slot].active = 0;
     clear_live_monsters();
+    monster_fire_ready = 0;  // a frame number of the previous level means nothing in this one
     SDL_ShowCursor(0);
     show_prepare();
     // Any key still held when play begins belongs to the press that answered "press any key to

@@ -98,11 +98,15 @@ void load_monsters(const char* path) {
     // Blocks outside the table (before the first "[*" or beyond the last type) read their
     // record keys into this and change nothing else.
     Monster nowhere{};
+    // Numbers before the first "[*" belong to no type: they are read and logged here and then
+    // dropped, so the first block takes none of them as carried-over values.
+    Monster before_first_block = pending;
 
     std::string word;
     while (script.next_word(word)) {
         Monster* current = monster_type(number);
         for (const MonsterKey& k : MONSTER_KEYS) {
+            Monster& values = number < 0 ? before_first_block : pending;
             if (!has_key(word, k.key)) continue;
             std::string name;
             switch (k.action) {
@@ -131,12 +135,12 @@ void load_monsters(const char* path) {
                     std::printf(k.log, path, name.c_str());
                     break;
                 case Action::PENDING_INT:
-                    script.read_int(pending.*k.int_field);
-                    std::printf(k.log, path, pending.*k.int_field);
+                    script.read_int(values.*k.int_field);
+                    std::printf(k.log, path, values.*k.int_field);
                     break;
                 case Action::PENDING_FLOAT:
-                    script.read_float(pending.*k.float_field);
-                    std::printf(k.log, path, static_cast<double>(pending.*k.float_field));
+                    script.read_float(values.*k.float_field);
+                    std::printf(k.log, path, static_cast<double>(values.*k.float_field));
                     break;
                 case Action::QUOTA: {
                     Monster& target = current ? *current : nowhere;

@@ -72,7 +72,7 @@ struct LiveMonster {
     int32_t create_played;      // 1 once its create_sound has been started
 };
 extern LiveMonster live_monsters[MAX_LIVE_MONSTERS];
-// The frame from which any monster may fire again; shared by all monsters and all levels.
+// The frame from which any monster may fire again; shared by all monsters, 0 when a level starts.
 extern int32_t monster_fire_ready;
 
 // Once per frame, with the centre of the vessel's track: a fresh wait is drawn for every type,

@@ -6,6 +6,22 @@
 
 #include "game/script/script.h"
 
+namespace {
+template <size_t N>
+void start_unloaded(Animation (&table)[N]) {
+    for (Animation& entry : table) entry.frames = 0;
+}
+}  // namespace
+
+ImageSet::ImageSet() {
+    start_unloaded(seabed);
+    start_unloaded(colours);
+    start_unloaded(splashes);
+    start_unloaded(explosions);
+    start_unloaded(crosshairs);
+    for (MiscImage& entry : misc_images) entry.picture.frames = 0;
+}
+
 ImageSet image_set;
 
 namespace {
@@ -107,13 +123,15 @@ void read_explosions(ScriptReader& script, const char* path) {
         script.read_pattern("doba %d\n", {&duration});
         entry.frames = uint8_t(frames);
         entry.delay = uint16_t(duration);
-        std::printf("script: %s : bitmapa : %s / %d snimku... nahrana do vybuch[%d]\n", path, name.c_str(),
-                    int(entry.frames), n);
+        // The line shows the frame count as the file gives it; the entry keeps its low 8 bits.
+        std::printf("script: %s : bitmapa : %s / %d snimku... nahrana do vybuch[%d]\n", path, name.c_str(), frames,
+                    n);
     }
 }
 
-// "zamerovac": one crosshair picture. Only pictures that load take a place. The table holds
-// MAX_CROSSHAIRS: a further picture is named, not loaded, and reported.
+// "zamerovac": one crosshair picture. Each takes its place in file order, also one that does not
+// load (that place stays empty and draws nothing). The table holds MAX_CROSSHAIRS: a further
+// picture is named, not loaded, and reported.
 void read_crosshair(ScriptReader& script, const char* path) {
     std::string name;
     if (!script.read_name(name)) return;
@@ -121,18 +139,15 @@ void read_crosshair(ScriptReader& script, const char* path) {
         std::fprintf(stderr, "script: %s : Prilis mnoho zamerovacu !!!\n", path);
         return;
     }
-    Animation& entry = image_set.crosshairs[image_set.crosshair_count];
+    Animation& entry = image_set.crosshairs[image_set.crosshair_count++];
     store_picture(entry, load_display_bitmap(name.c_str(), 1));
-    if (!entry.image) {
-        std::fprintf(stderr, "script: %s : Nenahrana bitmapa %s !!!\n", path, name.c_str());
-        return;
-    }
-    ++image_set.crosshair_count;
+    if (!entry.image) std::fprintf(stderr, "script: %s : Nenahrana bitmapa %s !!!\n", path, name.c_str());
 }
 
-// "misc": a screen picture with the position "x,y". Only pictures that load take a place, so a
-// failed one moves the later ones down. The table holds MAX_MISC_IMAGES: a further record is
-// read, not loaded, and reported.
+// "misc": a screen picture with the position "x,y". Each record takes its place in file order,
+// also one whose picture does not load (that screen then shows no picture), so every later one
+// keeps its own place. The table holds MAX_MISC_IMAGES: a further record is read, not loaded,
+// and reported.
 void read_misc(ScriptReader& script, const char* path) {
     std::string name;
     if (image_set.misc_count >= MAX_MISC_IMAGES) {
@@ -143,12 +158,9 @@ void read_misc(ScriptReader& script, const char* path) {
     }
     MiscImage& entry = image_set.misc_images[image_set.misc_count];
     if (script.read_pattern("%s %d,%d\n", {&name, &entry.x, &entry.y}) == SCAN_EOF) return;
-    store_picture(entry.picture, load_display_bitmap(name.c_str(), 1));
-    if (!entry.picture.image) {
-        std::fprintf(stderr, "script: %s : Nenahrana bitmapa %s !!!\n", path, name.c_str());
-        return;
-    }
     ++image_set.misc_count;
+    store_picture(entry.picture, load_display_bitmap(name.c_str(), 1));
+    if (!entry.picture.image) std::fprintf(stderr, "script: %s : Nenahrana bitmapa %s !!!\n", path, name.c_str());
 }
 
 struct ImageKey {
@@ -233,7 +245,13 @@ void draw_seabed(SDL_Surface* surface) {
         seabed_step = -seabed_step;
     }
     if (delay == -1) seabed_index = 0;
-    if (seabed_index >= MAX_SEABEDS || !surface) return;
+    // A walk carried over from a level with more pictures may still stand past this level's last
+    // one: it goes on from the last picture, walking back. A single picture stays steady.
+    if (seabed_index > last && last >= 0) {
+        seabed_index = last;
+        if (last > 0) seabed_step = -1;
+    }
+    if (seabed_index < 0 || seabed_index > last || seabed_index >= MAX_SEABEDS || !surface) return;
     SDL_Surface* picture = image_set.seabed[seabed_index].image;
     if (!picture) return;
     SDL_Rect place = {0, 0, 0, 0};

@@ -150,7 +150,8 @@ int ScriptReader::read_pattern(const char* format, std::initializer_list<ScanTar
     return stored;
 }
 
-bool has_key(const std::string& word, const char* key) { return word.find(key) != std::string::npos; }
+// A word's text ends at its first NUL byte, as C text does: a key after one is not in the word.
+bool has_key(const std::string& word, const char* key) { return std::strstr(word.c_str(), key) != nullptr; }
 
 void copy_bounded(char* field, size_t size, const std::string& text) {
     if (size == 0) return;

@@ -90,7 +90,7 @@ void set_file_hook(FileHook hook);
 // The hook's bytes for path, when a hook is set and knows path.
 bool hooked_file(const char* path, const char** data, size_t* size);
 
-// True when key occurs anywhere inside word (case-sensitive).
+// True when key occurs anywhere inside word (case-sensitive); the word ends at its first NUL.
 bool has_key(const std::string& word, const char* key);
 // Copies text into a fixed field of size bytes, truncated and always terminated.
 void copy_bounded(char* field, size_t size, const std::string& text);
@@ -137,7 +137,10 @@ struct MiscImage {
     int32_t x = 0, y = 0;
 };
 
+// At program start nothing is loaded and every entry has 0 frames, so an explosion that the first
+// level does not define is over at once; a released entry (free_image_set) has 1 frame.
 struct ImageSet {
+    ImageSet();
     int32_t seabed_delay = 0;  // frames per seabed step; -1 = still picture
     Animation seabed[MAX_SEABEDS];
     int32_t seabed_last = -1;  // number of the last seabed entry read

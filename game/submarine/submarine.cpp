@@ -23,7 +23,7 @@ constexpr double DEGREES_TO_RADIANS = 0.0174;     // the game's own factor, a li
 constexpr double RADIANS_PER_DEGREE = 0.01745329;  // for turning an aim back into degrees
 constexpr double FORESHORTENING = 0.623;
 constexpr int MAX_DIRECTION_FRAMES = 360;
-constexpr float LEAST_SPEED = 0.1f;      // degrees per frame the vessel always moves on
+constexpr double LEAST_SPEED = 0.1;      // degrees per frame the vessel always moves on
 constexpr double SPEED_DECAY = 0.98;     // per frame with neither arrow held
 constexpr int RING_DOTS = 360;
 constexpr int WAKE_IMAGE = 0;
@@ -144,7 +144,12 @@ int load_submarines(const char* path, Submarine* records) {
                     std::printf(k.log, path, pending.*k.field);
                     break;
                 case END:
-                    // Only the first entry has storage; the [END] of any other builds nothing.
+                    // Only the first entry has storage: the [END] of a later one writes its line
+                    // and builds nothing. Before the first entry there is nothing to end.
+                    if (entry >= MAX_SUBMARINES) {
+                        std::printf("script: %s : INICIALIZUJI PONORKU ... #%d ...OK\n", path, entry);
+                        break;
+                    }
                     if (entry != 0 || !records) break;
                     init_submarine(records[0], pending.radius, pending.stred_x, pending.stred_y, pending.uhel,
                                    pending.rychlost_otaceni, pending.pocet_snimku, pending.stit, pending.alpha,
@@ -219,7 +224,8 @@ void update_submarine(Submarine& sub, int left, int right, int fire, int switch_
         sub.aim_distance = trunc_to_int(std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy));
         in_range = sub.aim_distance < static_cast<int64_t>(weapon_at(sub.current_weapon).dostrel) + bonus_effects.dostrel;
         if (dx == 0.0f) dx = 1e-19f;
-        aim = static_cast<float>(std::atan(dy / dx));
+        // dx and dy are kept as floats; their quotient is taken in double precision.
+        aim = static_cast<float>(std::atan(static_cast<double>(dy) / dx));
         if (dx < 0) aim = static_cast<float>(aim - M_PI);
         aim = static_cast<float>(aim + M_PI);
     }
@@ -236,7 +242,8 @@ void update_submarine(Submarine& sub, int left, int right, int fire, int switch_
         if (turn_speed > sub.rychlost_otaceni) turn_speed = static_cast<float>(top);
     }
     if (!left && !right) turn_speed = static_cast<float>(turn_speed * SPEED_DECAY);
-    sub.angle += LEAST_SPEED + turn_speed;
+    // The tenth and the speed are added in double precision, then rounded once into the angle.
+    sub.angle = static_cast<float>(sub.angle + (LEAST_SPEED + static_cast<double>(turn_speed)));
     wrap_angle(sub.angle);
 
     // 4. Position on the ellipse.
@@ -257,13 +264,16 @@ void update_submarine(Submarine& sub, int left, int right, int fire, int switch_
             const int direction = trunc_to_int(aim / RADIANS_PER_DEGREE);
             for (int64_t i = 0; i < shots; ++i) {
                 const int slot = find_free_projectile();
-                if (add_heat == 1) {
+                // With no free slot there is no shot, and so no heat for it.
+                const bool has_slot = slot != OVERFLOW_PROJECTILE;
+                if (add_heat == 1 && has_slot) {
                     heat = saturating_add(heat, weapon.zahrivani);
                     if (heat > settings.max_heat) heat = settings.max_heat;
                 }
                 set_shot_arc(sub);
-                launch_projectile(slot, sub.screen_x, sub.screen_y, 0, direction, w, sub.aim_distance,
-                                  sub.shot_arc_b, sub.shot_arc_c, OWNER_PLAYER);
+                if (has_slot)
+                    launch_projectile(slot, sub.screen_x, sub.screen_y, 0, direction, w, sub.aim_distance,
+                                      sub.shot_arc_b, sub.shot_arc_c, OWNER_PLAYER);
                 if (has_timer)
                     sub.reload_until[w] =
                         clamp_to_int(static_cast<int64_t>(frame_count) + weapon.prodleva + bonus_effects.prodleva);
@@ -299,6 +309,12 @@ void draw_range_ring(Submarine& sub, SDL_Surface* surface) {
 }
 
 void draw_submarine(Submarine& sub, SDL_Surface* surface) {
+    // Repaired during its explosion, the vessel is whole again: enemy shots hit it, and should it
+    // be destroyed once more, its explosion starts afresh with its sound and ring.
+    if (sub.lives > 0 && sub.death_frame != -1) {
+        sub.death_frame = -1;
+        sub.death_sound_played = 0;
+    }
     const int frame = vessel_frame(sub.pocet_snimku, sub.angle);
     draw_range_ring(sub, surface);
     const int h = sub.image ? sub.image->h : 0;

@@ -42,7 +42,8 @@ extern Submarine vessel;
 extern float turn_speed;
 
 // Reads delo.scr into records (the one vessel); returns the number of the last entry begun
-// (-1 when none). Keys of a second or later entry are read and ignored.
+// (-1 when none). A second or later entry has no storage: its lines are written (its [END]
+// included), its pictures and sounds are loaded and released, and it builds nothing.
 int load_submarines(const char* path, Submarine* records);
 void init_submarine(Submarine& record, int radius, int stred_x, int stred_y, int uhel,
                     int rychlost_otaceni, int pocet_snimku, int stit, int alpha, int zivoty, int vybuch);

@@ -223,7 +223,8 @@ int find_free_projectile() {
 
 int launch_projectile(int slot, int x, int y, int height, int angle, int weapon, int arc_a, int arc_b,
                       int arc_c, int owner) {
-    if (!valid_slot(slot)) return 0;
+    // The last slot is never moved or drawn: a shot there could not be seen, so none is launched.
+    if (!valid_slot(slot) || slot == OVERFLOW_PROJECTILE) return 0;
     Projectile& shot = projectiles[slot];
     shot.weapon = weapon;
     if (heat >= settings.max_heat) return 0;

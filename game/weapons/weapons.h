@@ -100,10 +100,11 @@ struct Projectile {
 };
 extern Projectile projectiles[MAX_PROJECTILES];
 
-// The first inactive slot among 0..498, else slot 499 (whatever it holds).
+// The first inactive slot among 0..498, else slot 499 (whatever it holds), which takes no shot.
 int find_free_projectile();
 // Launches a shot into slot; 1 when launched, 0 when refused because heat >= max_heat (the
-// slot's weapon is set even then). A slot outside the table refuses and changes nothing.
+// slot's weapon is set even then). The overflow slot (no free slot was found) and a slot outside
+// the table refuse and change nothing: nothing is seen or heard.
 int launch_projectile(int slot, int x, int y, int height, int angle, int weapon, int arc_a, int arc_b,
                       int arc_c, int owner);
 void update_projectile(int slot);

@@ -114,6 +114,38 @@ TEST_F(LevelLoop, DestroyedVesselLosesEvenWhenTheLevelIsCleared) {
     EXPECT_EQ(frame_count, 2);
 }
 
+// The monsters' fire timer holds a frame number of the level that set it; each level starts it
+// again, so a long previous level cannot silence the monsters of the next one. Here monsters come
+// to the track's centre every frame, facing 0 or 180 degrees; those facing 180 fire at once.
+TEST_F(LevelLoop, MonstersFireFromTheStartOfEachLevel) {
+    ready_vessel();
+    vessel.angle = 10.0f;
+    last_monster_type = 0;
+    Monster& type = monsters[0];
+    type.pocet = 1000;
+    type.dolni_interval = 0;
+    type.horni_interval = 1;
+    type.pocet_snimku = 2;
+    type.dolez = 1;
+    type.hloubka_min = 0;
+    type.hloubka_max = 1;
+    type.zivoty = 10;
+    type.zbran = 0;
+    type.alfa = 360;
+    type.vystrel_prodleva = 1000;
+    monster_fire_ready = 5000;  // left by a long level
+    std::vector<InputFrame> frames(10);
+    frames.push_back(frame({}, {SDLK_ESCAPE}));
+    test::ScriptedPlatform input(level_input(frames));
+    const int before = launched_projectile_count();
+    EXPECT_EQ(play_level(), LEVEL_LOST);
+    EXPECT_EQ(launched_projectile_count() - before, 1);  // one shot, then the shared wait
+    EXPECT_GE(monster_fire_ready, 1000);
+    EXPECT_LE(monster_fire_ready, 1010);
+    type = Monster{};
+    type.zbran = NO_WEAPON;
+}
+
 struct EventCase {
     const char* name;
     std::vector<InputFrame> frames;

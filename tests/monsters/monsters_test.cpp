@@ -148,6 +148,27 @@ INSTANTIATE_TEST_SUITE_P(
                  NO_WEAPON}),
     [](const testing::TestParamInfo<EdgeCase>& info) { return std::string(info.param.name); });
 
+// Numbers before the first "[*" belong to no type: they are read (and logged) and then dropped,
+// so the first block does not take them as values carried over.
+TEST_F(MonsterScript, NumbersBeforeTheFirstBlockAreDiscarded) {
+    std::string out = load("zivoty 3 zbran 2 rychlost 1.5 sila 9 pocet 6\n[*1] pocet 4 [END]\n");
+    EXPECT_EQ(out,
+              "script: SCRIPT/L/potvory.scr : zivoty : 3\n"
+              "script: SCRIPT/L/potvory.scr : zbran : 2\n"
+              "script: SCRIPT/L/potvory.scr : rychlost : 1.500000\n"
+              "script: SCRIPT/L/potvory.scr : sila : 9\n"
+              "script: SCRIPT/L/potvory.scr : pocet : 6\n"
+              "script: SCRIPT/L/potvory.scr : NALEZENA NOVA POTVORA #0\n"
+              "script: SCRIPT/L/potvory.scr : pocet : 4\n"
+              "script: SCRIPT/L/potvory.scr : INICIALIZA POTVORY #0 DOKONCENA\n");
+    const Monster& first = monsters[0];
+    EXPECT_EQ(first.pocet, 4);
+    EXPECT_EQ(first.zivoty, 0);
+    EXPECT_EQ(first.zbran, NO_WEAPON);
+    EXPECT_EQ(first.sila, 0);
+    EXPECT_FLOAT_EQ(first.rychlost, 0.0f);
+}
+
 TEST_F(MonsterScript, MissingFileIsReportedOnce) {
     test::CapturedOutput output;
     load_monsters(PATH);

@@ -162,8 +162,8 @@ TEST_F(Images, WithoutScreenThePictureStaysAsLoaded) {
     free_bitmap(picture);
 }
 
-// A whole level's images.scr: every section, a picture that fails in a section (keeps its number)
-// and outside one (takes no place), and the exact lines on both streams.
+// A whole level's images.scr: every section, a picture that fails in a section and outside one
+// (each keeps its number), and the exact lines on both streams.
 TEST_F(Images, ImageSetLogLinesAndTables) {
     test::write_solid_bmp8("b/sea0.bmp", 640, 480, 40);
     test::write_solid_bmp8("b/sea1.bmp", 640, 480, 80);
@@ -212,18 +212,20 @@ TEST_F(Images, ImageSetLogLinesAndTables) {
     EXPECT_EQ(image_set.explosion_last, 0);
     EXPECT_EQ(image_set.explosions[0].frames, 4);
     EXPECT_EQ(image_set.explosions[0].delay, 30);
-    EXPECT_EQ(image_set.crosshair_count, 2);
-    ASSERT_EQ(image_set.misc_count, 2);
-    EXPECT_EQ(image_set.misc_images[MISC_PREPARE].x, 200);
-    EXPECT_EQ(image_set.misc_images[MISC_PREPARE].y, 150);
-    ASSERT_NE(image_set.misc_images[MISC_PREPARE].picture.image, nullptr);
-    EXPECT_EQ(image_set.misc_images[MISC_PREPARE].picture.image->w, 20);
+    EXPECT_EQ(image_set.crosshair_count, 3);
+    EXPECT_EQ(image_set.crosshairs[0].image, nullptr);
+    ASSERT_EQ(image_set.misc_count, 3);
+    EXPECT_EQ(image_set.misc_images[MISC_PREPARE].picture.image, nullptr);
+    EXPECT_EQ(image_set.misc_images[MISC_GAME_OVER].x, 200);
+    EXPECT_EQ(image_set.misc_images[MISC_GAME_OVER].y, 150);
+    ASSERT_NE(image_set.misc_images[MISC_GAME_OVER].picture.image, nullptr);
+    EXPECT_EQ(image_set.misc_images[MISC_GAME_OVER].picture.image->w, 20);
 
     // Everything drawn during play is already in the screen's format.
     for (SDL_Surface* picture : {image_set.seabed[0].image, image_set.seabed[1].image, image_set.colours[0].image,
                                  image_set.splashes[0].image, image_set.explosions[0].image,
-                                 image_set.crosshairs[0].image, image_set.crosshairs[1].image,
-                                 image_set.misc_images[0].picture.image, image_set.misc_images[1].picture.image}) {
+                                 image_set.crosshairs[1].image, image_set.crosshairs[2].image,
+                                 image_set.misc_images[0].picture.image, image_set.misc_images[2].picture.image}) {
         ASSERT_NE(picture, nullptr);
         EXPECT_EQ(picture->format->BitsPerPixel, 16);
     }
@@ -233,6 +235,39 @@ TEST_F(Images, ImageSetLogLinesAndTables) {
     draw_seabed(screen);
     EXPECT_EQ(pixel(0, 0), grey(80));
     EXPECT_EQ(pixel(639, 479), grey(80));
+}
+
+// A crosshair or screen picture that does not load keeps its place empty: the pictures after it
+// stay at their own positions, and the screens and the crosshair draw nothing for it.
+TEST_F(Images, FailedScreenPictureKeepsItsPlace) {
+    test::write_solid_bmp8("won.bmp", 20, 10, 140);
+    test::write_solid_bmp8("over.bmp", 20, 10, 160);
+    test::write_solid_bmp8("pause.bmp", 20, 10, 170);
+    test::write_solid_bmp8("aim.bmp", 5, 5, 130);
+    test::write_file("images.scr",
+                     "zamerovac gone.bmp\nzamerovac aim.bmp\n"
+                     "misc won.bmp 1,2\nmisc gone.bmp 200,150\nmisc over.bmp 5,6\nmisc pause.bmp 7,8\n");
+    test::CapturedOutput output;
+    load_image_set("images.scr");
+    EXPECT_EQ(output.out(), "");
+    EXPECT_EQ(without_sdl_errors(output.err()),
+              "Nemohu nahrat soubor : gone.bmp. Chyba: *\n"
+              "script: images.scr : Nenahrana bitmapa gone.bmp !!!\n"
+              "Nemohu nahrat soubor : gone.bmp. Chyba: *\n"
+              "script: images.scr : Nenahrana bitmapa gone.bmp !!!\n");
+    EXPECT_EQ(image_set.crosshairs[CROSSHAIR_IN_RANGE].image, nullptr);
+    ASSERT_NE(image_set.crosshairs[CROSSHAIR_OUT_OF_RANGE].image, nullptr);
+    EXPECT_EQ(image_set.crosshairs[CROSSHAIR_OUT_OF_RANGE].image->w, 5);
+    EXPECT_EQ(image_set.crosshair_count, 2);
+    EXPECT_EQ(image_set.misc_count, 4);
+    ASSERT_NE(image_set.misc_images[MISC_LEVEL_COMPLETED].picture.image, nullptr);
+    EXPECT_EQ(image_set.misc_images[MISC_PREPARE].picture.image, nullptr);
+    EXPECT_EQ(image_set.misc_images[MISC_PREPARE].x, 200);
+    EXPECT_EQ(image_set.misc_images[MISC_PREPARE].y, 150);
+    ASSERT_NE(image_set.misc_images[MISC_GAME_OVER].picture.image, nullptr);
+    EXPECT_EQ(image_set.misc_images[MISC_GAME_OVER].x, 5);
+    ASSERT_NE(image_set.misc_images[MISC_PAUSE].picture.image, nullptr);
+    EXPECT_EQ(image_set.misc_images[MISC_PAUSE].y, 8);
 }
 
 TEST_F(Images, FreeReleasesEverythingAndResets) {
@@ -322,6 +357,20 @@ TEST_F(Images, ExplosionFrameDrawnCentred) {
     EXPECT_EQ(pixel(100, 51), white);
 }
 
+// The explosion line shows the frame count the file gives; the entry keeps its low 8 bits.
+TEST_F(Images, ExplosionLineShowsTheFrameCountRead) {
+    test::write_solid_bmp8("boom.bmp", 8, 2, 1);
+    test::write_file("images.scr", "[*VYBUCH] boom.bmp pocet_snimku 300 doba 7 boom.bmp pocet_snimku 4 doba 1 [END]\n");
+    test::CapturedOutput output;
+    load_image_set("images.scr");
+    EXPECT_EQ(output.out(),
+              "script: images.scr : NAHRAVAM BITMAPY VYBUCHU\n"
+              "script: images.scr : bitmapa : boom.bmp / 300 snimku... nahrana do vybuch[0]\n"
+              "script: images.scr : bitmapa : boom.bmp / 4 snimku... nahrana do vybuch[1]\n");
+    EXPECT_EQ(image_set.explosions[0].frames, 44);
+    EXPECT_EQ(image_set.explosions[1].frames, 4);
+}
+
 struct ExplosionCase {
     const char* name;
     int index, frame, result;
@@ -372,7 +421,7 @@ struct SeabedCase {
 
 class Seabed : public Images, public testing::WithParamInterface<SeabedCase> {
 protected:
-    static constexpr Uint8 SHADES[] = {40, 80, 120};
+    static constexpr Uint8 SHADES[] = {40, 80, 120, 160, 200};
 
     void load(int pictures, int delay) {
         std::string text = "[*DNO] " + std::to_string(delay) + "\n";
@@ -392,7 +441,7 @@ protected:
             fill(colour(255, 0, 255));
             draw_seabed(screen);
             char shown = '-';
-            for (int i = 0; i < 3; ++i)
+            for (int i = 0; i < 5; ++i)
                 if (pixel(0, 0) == grey(SHADES[i])) shown = char('0' + i);
             seen += shown;
         }
@@ -410,7 +459,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(SeabedCase{"TwoPicturesDelay5", 2, 5, "111110000011111000"},
                     SeabedCase{"ThreePictures", 3, 1, "1210121012"},
                     SeabedCase{"ThreePicturesStillAtMinus1", 3, -1, "000000"},
-                    SeabedCase{"OnePictureBlinks", 1, 3, "---000---000"},
+                    SeabedCase{"OnePictureStaysSteady", 1, 3, "000000000000"},
                     SeabedCase{"OnePictureStillAtMinus1", 1, -1, "0000"},
                     SeabedCase{"DelayZeroStepsEveryFrame", 2, 0, "101010"},
                     SeabedCase{"NegativeDelayCountsItsSize", 2, -2, "11001100"},
@@ -428,6 +477,19 @@ TEST_F(Seabed, WalkContinuesIntoTheNextLevel) {
     }
     load(3, 1);
     EXPECT_EQ(run(5), "12101");
+}
+
+// After a five-picture level the walk may stand past the next level's last picture: it goes on
+// from that level's last picture, walking back, and never draws from an entry the level lacks.
+TEST_F(Seabed, WalkPastTheNextLevelsLastPictureComesBackToIt) {
+    load(5, 1);
+    EXPECT_EQ(run(4), "1234");  // at picture 4, walking forward
+    {
+        test::CapturedOutput quiet;
+        free_image_set();
+    }
+    load(2, 5);
+    EXPECT_EQ(run(16), "1111100000111110");
 }
 
 }  // namespace

@@ -87,6 +87,21 @@ TEST(Reader, LongWordsAreReadWholeAndStoredBounded) {
     EXPECT_EQ(std::string(field), std::string(199, 'q'));
 }
 
+// A word is text up to its first NUL byte: a key written after one is not found.
+TEST(Reader, AWordEndsAtItsFirstNul) {
+    EXPECT_FALSE(has_key(std::string("x\0sound", 7), "sound"));
+    EXPECT_TRUE(has_key(std::string("sound\0x", 7), "sound"));
+
+    test::TempFolder folder;
+    test::reset_globals();
+    test::write_file("SCRIPT/misc.scr", std::string("x\0sound 7 max_teplota 5\n", 24));
+    test::CapturedOutput output;
+    load_settings("SCRIPT/misc.scr");
+    EXPECT_EQ(output.out(), "Skript : SCRIPT/misc.scr : max_teplota = 5\n");
+    EXPECT_EQ(settings.sound_enabled, 0);
+    EXPECT_EQ(settings.max_heat, 5);
+}
+
 struct PatternCase {
     const char* text;
     const char* format;

@@ -2,12 +2,14 @@
 // the range ring and the destruction sequence.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "game/core/core.h"
+#include "game/sound/sound.h"
 #include "game/submarine/submarine.h"
 #include "support/play_state.h"
 
@@ -98,6 +100,25 @@ INSTANTIATE_TEST_SUITE_P(
                   "script: d.scr : pocet_snimku 0 mimo 1..360 : ponorka se kresli prvnim snimkem\n"}),
     [](const testing::TestParamInfo<EntryCase>& info) { return std::string(info.param.name); });
 
+// A second entry has no storage: its lines are written, its [END] included, and it builds nothing.
+TEST_F(Vessel, LaterEntryWritesItsLinesAndBuildsNothing) {
+    test::write_file("d.scr", "[*A] zivoty 5 pocet_snimku 1 [END] [*B] zivoty 9 image none.bmp [END]");
+    test::CapturedOutput output;
+    EXPECT_EQ(load_submarines("d.scr", &vessel), 1);
+    EXPECT_EQ(output.out(),
+              "script: d.scr : NALEZENA NOVA PONORKA #0\n"
+              "script: d.scr : zivoty : 5\n"
+              "script: d.scr : pocet_snimku : 1\n"
+              "script: d.scr : INICIALIZUJI PONORKU ... #0 ...OK\n"
+              "script: d.scr : NALEZENA NOVA PONORKA #1\n"
+              "script: d.scr : zivoty : 9\n"
+              "script: d.scr : bitmapa : none.bmp ... nahrana\n"
+              "script: d.scr : INICIALIZUJI PONORKU ... #1 ...OK\n");
+    EXPECT_EQ(vessel.lives, 5);
+    EXPECT_EQ(vessel.max_lives, 5);
+    EXPECT_EQ(vessel.image, nullptr);
+}
+
 TEST_F(Vessel, ReleaseClearsEverythingButTheFrameCountAndLivesCeiling) {
     vessel.image = test::make_strip(4, 4, {1});
     vessel.current_weapon = 3;
@@ -174,6 +195,29 @@ INSTANTIATE_TEST_SUITE_P(
                     SteerCase{"WrapsPastAFullTurn", 0.0f, 359.95f, 0, 0, 0.0f, 0.05f}),
     [](const testing::TestParamInfo<SteerCase>& info) { return std::string(info.param.name); });
 
+// The turn adds 0.1 + turn_speed in double precision to the float angle: with the right arrow
+// from a standstill (turn_speed 0.3f) at 0.5 degrees the angle is the float nearest 0.9000000119,
+// where a single-precision 0.1 would give the float below it. Over a long level the two drift apart.
+TEST_F(Vessel, TurnIsAddedInDoublePrecision) {
+    place_still_vessel();
+    vessel.angle = 0.5f;
+    update_submarine(vessel, 0, 1, 0, 0, 1);
+    EXPECT_EQ(turn_speed, 0x1.333334p-2f);
+    EXPECT_EQ(vessel.angle, 0x1.cccccep-1f);
+
+    // A thousand frames of a decaying speed follow the same arithmetic frame by frame.
+    turn_speed = 0.3f;
+    vessel.angle = 0.0f;
+    float speed = 0.3f, expected = 0.0f;
+    for (int frame = 0; frame < 1000; ++frame) {
+        update_submarine(vessel, 0, 0, 0, 0, 1);
+        speed = static_cast<float>(speed * 0.98);
+        expected = static_cast<float>(expected + (0.1 + speed));
+        if (expected > 360.0f) expected = static_cast<float>(expected - 360.0);
+        ASSERT_EQ(vessel.angle, expected) << "frame " << frame;
+    }
+}
+
 struct AimCase {
     const char* name;
     int mouse_x, mouse_y;
@@ -204,6 +248,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, Aim,
                                          AimCase{"Left", 100, 240, 180, 220},
                                          AimCase{"Right", 500, 240, 0, 180}),
                          [](const testing::TestParamInfo<AimCase>& info) { return std::string(info.param.name); });
+
+// dx and dy are floats, but their quotient is taken in double precision before the arc tangent:
+// from x 200.5 towards (471, 358) the aim is 34.99999 degrees (a single-precision quotient would
+// round it up to 35).
+TEST_F(Vessel, AimQuotientIsTakenInDoublePrecision) {
+    place_still_vessel();
+    vessel.x = 200.5f;
+    mouse_x = 471;
+    mouse_y = 358;
+    update_submarine(vessel, 0, 0, 1, 0, 1);
+    ASSERT_EQ(projectiles[0].active, 1);
+    EXPECT_EQ(projectiles[0].angle, 34);
+    EXPECT_EQ(projectiles[0].arc_a, 330);
+}
 
 TEST_F(Vessel, ClickOutOfRangeFiresNothingAndKeepsTheDistance) {
     place_still_vessel();
@@ -244,6 +302,50 @@ TEST_F(Vessel, ShotsPerClickHeatTheCannonAndTheLastAtTheCeilingIsRefused) {
     update_submarine(vessel, 0, 0, 1, 0, 1);
     EXPECT_EQ(projectiles[2].active, 1);
     EXPECT_EQ(vessel.reload_until[0], 10);
+}
+
+// With every moving slot busy there is no slot for a shot: the click launches nothing, adds no
+// heat and makes no sound. The reload still starts, as for a launch the heat refuses.
+TEST_F(Vessel, NoFreeShotSlotFiresNothingAndAddsNoHeat) {
+    place_still_vessel();
+    weapons[0].zahrivani = 10;
+    weapons[0].prodleva = 5;
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    ASSERT_EQ(Mix_OpenAudio(11025, AUDIO_U8, 2, 1024), 0) << Mix_GetError();
+    settings.sound_enabled = 1;
+    static Uint8 silence[1 << 20];  // long enough to be still playing when looked at
+    std::fill(std::begin(silence), std::end(silence), Uint8(128));
+    weapons[0].fire_sound = Mix_QuickLoad_RAW(silence, sizeof silence);
+    ASSERT_NE(weapons[0].fire_sound, nullptr);
+
+    for (int i = 0; i < MOVED_PROJECTILES; ++i) projectiles[i].active = 1;
+    const Projectile before = projectiles[OVERFLOW_PROJECTILE];
+    const int launched = launched_projectile_count();
+    mouse_x = 400;
+    mouse_y = 240;
+    update_submarine(vessel, 0, 0, 1, 0, 1);
+    EXPECT_EQ(heat, 0);
+    EXPECT_EQ(launched_projectile_count(), launched);
+    EXPECT_EQ(projectiles[OVERFLOW_PROJECTILE].active, before.active);
+    EXPECT_EQ(projectiles[OVERFLOW_PROJECTILE].weapon, before.weapon);
+    EXPECT_EQ(projectiles[OVERFLOW_PROJECTILE].splash_frame, before.splash_frame);
+    EXPECT_EQ(Mix_Playing(CHANNEL_SHOTS), 0);
+    EXPECT_EQ(vessel.reload_until[0], 5);
+
+    // A freed slot takes the next shot, with its heat and its sound.
+    projectiles[7].active = 0;
+    frame_count = 5;
+    update_submarine(vessel, 0, 0, 1, 0, 1);
+    EXPECT_EQ(projectiles[7].active, 1);
+    EXPECT_EQ(heat, 10);
+    EXPECT_EQ(Mix_Playing(CHANNEL_SHOTS), 1);
+
+    Mix_HaltChannel(-1);
+    Mix_FreeChunk(weapons[0].fire_sound);
+    weapons[0].fire_sound = nullptr;
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    settings.sound_enabled = 0;
 }
 
 struct SwitchCase {
@@ -393,21 +495,69 @@ TEST_F(Vessel, DestructionRunsItsExplosionThenTheVesselIsGone) {
     EXPECT_EQ(active_particles(), 360);  // the ring is thrown once
 }
 
-TEST_F(Vessel, RegeneratedVesselIsDrawnAgainAndResumesItsExplosion) {
+// A vessel repaired during its explosion is whole again: drawn, and hit by enemy shots. Destroyed
+// once more, it explodes from the first frame with its sound and ring.
+TEST_F(Vessel, RepairedVesselIsWholeAgainAndCanBeHit) {
     image_set.explosions[0].image = test::make_strip(8, 8, {1, 2, 3, 4});
     image_set.explosions[0].frames = 4;
+    vessel.image = test::make_strip(16, 16, {test::rgb565(255, 255, 255)});
     init_submarine(vessel, 0, 100, 100, 0, 3, 1, 0, 0, 10, 0);
+    vessel.screen_x = 100;
+    vessel.screen_y = 100;
+    settings.effect1 = 1;
     vessel.lives = -1;
     draw_submarine(vessel, screen);
     draw_submarine(vessel, screen);
     EXPECT_EQ(vessel.death_frame, 1);
-    vessel.lives = 3;
+    EXPECT_EQ(active_particles(), 360);
+
+    vessel.lives = 3;  // the level loop's repair
+    test::clear(screen);
     draw_submarine(vessel, screen);
-    EXPECT_EQ(vessel.death_frame, 1);
+    EXPECT_EQ(vessel.death_frame, -1);
+    EXPECT_EQ(vessel.death_sound_played, 0);
+    EXPECT_EQ(test::pixel_at(screen, 100, 100), test::rgb565(255, 255, 255));
+
+    // An enemy bomb lands on it and does its damage.
+    weapons[1].typ = WEAPON_BOMB;
+    weapons[1].poskozeni = 2;
+    weapon_count = 2;
+    projectiles[0].weapon = 1;
+    projectiles[0].screen_x = 100;
+    projectiles[0].screen_y = 100;
+    projectiles[0].impact = IMPACT_LANDED;
+    resolve_impacts(vessel);
+    EXPECT_EQ(vessel.lives, 1);
+
+    for (Particle& p : particles) p.active = 0;
     vessel.lives = 0;
     draw_submarine(vessel, screen);
-    EXPECT_EQ(vessel.death_frame, 2);
+    EXPECT_EQ(vessel.death_frame, 0);
+    EXPECT_EQ(vessel.death_sound_played, 1);
+    EXPECT_EQ(active_particles(), 360);
     EXPECT_EQ(vessel.alive, 1);
+}
+
+// In the first level of a program run nothing was ever loaded into the image set: an explosion
+// entry the level does not define has no frames, so the vessel is gone on the first frame of its
+// destruction, with no line.
+TEST_F(Vessel, UndefinedExplosionInTheFirstLevelEndsAtOnce) {
+    const ImageSet at_start;
+    for (const Animation& entry : at_start.explosions) EXPECT_EQ(entry.frames, 0);
+    for (const Animation& entry : at_start.colours) EXPECT_EQ(entry.frames, 0);
+    EXPECT_EQ(at_start.splashes[9].frames, 0);
+    EXPECT_EQ(at_start.seabed[0].frames, 0);
+    EXPECT_EQ(at_start.crosshairs[0].frames, 0);
+    EXPECT_EQ(at_start.misc_images[3].picture.frames, 0);
+
+    image_set = ImageSet{};
+    init_submarine(vessel, 0, 100, 100, 0, 3, 1, 0, 0, 10, 3);
+    vessel.lives = 0;
+    test::CapturedOutput output;
+    draw_submarine(vessel, screen);
+    EXPECT_EQ(vessel.alive, 0);
+    EXPECT_EQ(vessel.death_frame, -1);
+    EXPECT_EQ(output.err(), "");
 }
 
 TEST_F(Vessel, ExplosionNumberOutsideTheTableEndsAfterOneFrame) {

@@ -154,6 +154,18 @@ TEST_F(Flight, FreeSlotSearchFallsBackToTheLastSlot) {
     EXPECT_EQ(find_free_projectile(), 321);
 }
 
+// The last slot is only where the search ends when every moving slot is busy; it is never moved
+// or drawn, so a launch into it is refused and leaves it as it was.
+TEST_F(Flight, TheOverflowSlotTakesNoShot) {
+    for (int i = 0; i < MOVED_PROJECTILES; ++i) projectiles[i].active = 1;
+    projectiles[OVERFLOW_PROJECTILE].weapon = 3;
+    const int launched = launched_projectile_count();
+    EXPECT_EQ(launch_projectile(find_free_projectile(), 10, 10, 0, 0, 7, 1, 0, 0, OWNER_PLAYER), 0);
+    EXPECT_EQ(projectiles[OVERFLOW_PROJECTILE].active, 0);
+    EXPECT_EQ(projectiles[OVERFLOW_PROJECTILE].weapon, 3);
+    EXPECT_EQ(launched_projectile_count(), launched);
+}
+
 TEST_F(Flight, SurfaceRunnerNeverLandsAndLeavesAWake) {
     weapons[0].typ = WEAPON_RUNNER;
     weapons[0].rychlost_vystreleni = 2;
