@@ -24,7 +24,7 @@ count() {
     out="$work/callgrind.out"
     # shellcheck disable=SC2086  # the toggles are separate words
     valgrind --tool=callgrind --callgrind-out-file="$out" --collect-atstart=no $3 \
-        "$bench" --benchmark_filter="^$1\$" --kelpwar_iterations="$2" >"$work/log" 2>&1 || {
+        "$bench" --benchmark_filter="^$1(/iterations:[0-9]+)?\$" --kelpwar_iterations="$2" >"$work/log" 2>&1 || {
         cat "$work/log" >&2
         exit 1
     }

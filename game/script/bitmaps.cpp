@@ -315,7 +315,7 @@ void keep_runs(SDL_Surface* picture, const SDL_PixelFormat* format) {
 // The runs of picture when the game's copy draws what SDL's blit onto surface would: the picture
 // as it was when its runs were made (same size, key and no blending), onto a 16-bit surface of the
 // runs' format whose pixels are at hand without locking.
-const RunPicture* runs_for(const SDL_Surface* picture, const SDL_Surface* surface) {
+inline const RunPicture* runs_for(const SDL_Surface* picture, const SDL_Surface* surface) {
     const Uint32 slot = picture->unused1;
     if (slot == 0 || slot > run_pictures.size()) return nullptr;
     const RunPicture* p = run_pictures[slot - 1].get();
@@ -329,16 +329,36 @@ const RunPicture* runs_for(const SDL_Surface* picture, const SDL_Surface* surfac
     return p;
 }
 
+// The few pixels of a particle or a shot's run are copied in place; longer runs by memcpy.
+inline void copy_pixels(Uint16* to, const Uint16* from, int32_t n) {
+    if (n > 16) {
+        std::memcpy(to, from, size_t(n) * sizeof(Uint16));
+        return;
+    }
+    for (; n >= 4; n -= 4, to += 4, from += 4) {
+        uint64_t four;
+        std::memcpy(&four, from, sizeof four);
+        std::memcpy(to, &four, sizeof four);
+    }
+    if (n >= 2) {
+        uint32_t two;
+        std::memcpy(&two, from, sizeof two);
+        std::memcpy(to, &two, sizeof two);
+        n -= 2, to += 2, from += 2;
+    }
+    if (n) *to = *from;
+}
+
 // Copies the part [x0, x1) x [y0, y1) of the picture to (tx, ty) of surface; the part is already
 // clipped to both.
-void draw_runs(const RunPicture& p, int x0, int y0, int x1, int y1, SDL_Surface* surface, int tx, int ty) {
+inline void draw_runs(const RunPicture& p, int x0, int y0, int x1, int y1, SDL_Surface* surface, int tx, int ty) {
     const size_t pitch = surface->pitch / sizeof(Uint16);
     Uint16* target = static_cast<Uint16*>(surface->pixels) + size_t(ty) * pitch + size_t(tx);
     const Uint16* pixels = p.pixels.data();
     if (p.opaque) {
-        const size_t bytes = size_t(x1 - x0) * sizeof(Uint16);
+        const int32_t n = x1 - x0;
         const Uint16* source = pixels + size_t(y0) * size_t(p.w) + size_t(x0);
-        for (int y = y0; y < y1; ++y, target += pitch, source += p.w) std::memcpy(target, source, bytes);
+        for (int y = y0; y < y1; ++y, target += pitch, source += p.w) copy_pixels(target, source, n);
         return;
     }
     const Run* runs = p.runs.data();
@@ -350,8 +370,7 @@ void draw_runs(const RunPicture& p, int x0, int y0, int x1, int y1, SDL_Surface*
             if (run.x >= x1) break;
             const int32_t from = run.x > x0 ? run.x : x0;
             const int32_t to = run.x + run.length < x1 ? run.x + run.length : x1;
-            if (from < to)
-                std::memcpy(target + (from - x0), pixels + run.first + (from - run.x), size_t(to - from) * sizeof(Uint16));
+            if (from < to) copy_pixels(target + (from - x0), pixels + run.first + (from - run.x), to - from);
         }
     }
 }
