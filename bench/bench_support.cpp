@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -189,6 +190,23 @@ void start_level(LevelLoop& loop) {
     start_level_loop(loop);
 }
 
+void reset_run_state() {
+    for (Particle& p : particles) p = Particle{};
+    for (Projectile& p : projectiles) p = Projectile{};
+    for (BonusItem& item : bonus_items) item = BonusItem{};
+    bonus_effects = BonusEffects{};
+    for (Plane& p : planes) p = Plane{};
+    clear_live_monsters();
+    score = 0;
+    heat = 0;
+    laser_energy = settings.laser_energy_start;
+    monster_fire_ready = 0;
+    turn_speed = 0.0f;
+    show_remaining = 0;
+    reset_seabed_animation();
+    reset_game_rand();
+}
+
 void fill_tables(int particle_count, int shot_count, int monster_count) {
     int colour_count = 0;
     while (colour_count < MAX_COLOURS && image_set.colours[colour_count].image) ++colour_count;
@@ -345,36 +363,44 @@ public:
             const double seconds = run.cpu_accumulated_time / static_cast<double>(run.iterations);
             // With repetitions the fastest one counts: the others were slowed by the neighbours.
             const std::string name = run.benchmark_name();
+            // Allocation counts do not depend on the neighbours: the most of any repetition counts.
+            for (const auto& counter : run.counters) {
+                if (counter.first.rfind("allocs", 0) != 0) continue;
+                auto [entry, fresh] = figures().emplace(name + "/" + counter.first, counter.second);
+                if (!fresh) entry->second = std::max(entry->second, static_cast<double>(counter.second));
+            }
             auto known = figures().find(name);
             if (known != figures().end() && known->second <= seconds * 1e6) continue;
             figures()[name] = seconds * 1e6;
             figures()[name + "/real"] = run.real_accumulated_time / static_cast<double>(run.iterations) * 1e6;
-            for (const auto& counter : run.counters) figures()[name + "/" + counter.first] = counter.second;
+            for (const auto& counter : run.counters)
+                if (counter.first.rfind("allocs", 0) != 0) figures()[name + "/" + counter.first] = counter.second;
         }
     }
-};
-
-struct Target {
-    const char* what;
-    const char* measured;
-    const char* reference;  // nullptr: the figure itself is compared
-    double limit;
-    const char* unit;
-};
-
-const Target TARGETS[] = {
-    {"worst-case frame / frame floor", "BM_WorstCaseFrame", "BM_FrameFloor", 2.0, "x"},
-    {"level 6 in play / frame floor", "BM_Level6InPlay", "BM_FrameFloor", 1.3, "x"},
-    {"load of the largest level, wall time", "largest_level_load_ms", nullptr, 50.0, " ms"},
-    {"heap allocations per frame, level 6 in play", "BM_Level6InPlay/allocs_per_frame", nullptr, 0.0, ""},
-    {"heap allocations per frame, worst case", "BM_WorstCaseFrame/allocs_per_frame", nullptr, 0.0, ""},
 };
 
 }  // namespace
 
 void note_figure(const char* name, double value) { figures()[name] = value; }
 
-int run_benchmarks(int argc, char** argv) {
+int take_iterations_option(int& argc, char** argv) {
+    static const char OPTION[] = "--kelpwar_iterations=";
+    int iterations = 0;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], OPTION, sizeof OPTION - 1) == 0) {
+            const long n = std::strtol(argv[i] + sizeof OPTION - 1, nullptr, 10);
+            iterations = static_cast<int>(std::clamp(n, 0L, 1000000000L));
+            continue;
+        }
+        argv[kept++] = argv[i];
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+    return iterations;
+}
+
+int run_benchmarks(int argc, char** argv, const std::vector<Target>& targets) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     FigureReporter reporter;
@@ -392,27 +418,25 @@ int run_benchmarks(int argc, char** argv) {
             largest = std::max(largest, value / 1000.0);
     if (largest >= 0) table["largest_level_load_ms"] = largest;
 
-    bool header = false;
-    bool all_met = true;
-    for (const Target& t : TARGETS) {
+    bool all_met = true, binding_missed = false;
+    std::printf("\n%-46s %12s %10s  %s\n", "Target", "measured", "limit", "");
+    for (const Target& t : targets) {
         auto measured = table.find(t.measured);
-        if (measured == table.end()) continue;
-        double value = measured->second;
-        if (t.reference) {
-            auto reference = table.find(t.reference);
-            if (reference == table.end() || reference->second <= 0) continue;
-            value /= reference->second;
+        auto reference = t.reference ? table.find(t.reference) : table.end();
+        if (measured == table.end() || (t.reference && (reference == table.end() || reference->second <= 0))) {
+            std::printf("%-46s %12s %9.2f%s  not measured\n", t.what, "-", t.limit, t.unit);
+            all_met = false;
+            continue;
         }
-        if (!header) {
-            std::printf("\n%-46s %12s %10s  %s\n", "Target", "measured", "limit", "");
-            header = true;
-        }
+        const double value = t.reference ? measured->second / reference->second : measured->second;
         const bool met = value <= t.limit;
         all_met = all_met && met;
-        std::printf("%-46s %11.3f%s %9.2f%s  %s\n", t.what, value, t.unit, t.limit, t.unit, met ? "met" : "MISSED");
+        binding_missed = binding_missed || (t.binding && !met);
+        std::printf("%-46s %11.3f%s %9.2f%s  %s\n", t.what, value, t.unit, t.limit, t.unit,
+                    met ? "met" : t.binding ? "MISSED (fails the run)" : "MISSED");
     }
-    if (header) std::printf("%s\n", all_met ? "All targets met." : "Some targets missed.");
-    return 0;
+    std::printf("%s\n", all_met ? "All targets met." : "Not every target was met.");
+    return binding_missed ? 1 : 0;
 }
 
 }  // namespace bench

@@ -68,6 +68,10 @@ void load_shipped_level(int index);
 void free_shipped_level();
 // Starts the loaded level as the loop does (the prepare screen is passed with Space).
 void start_level(LevelLoop& loop);
+// Puts the play state back to the start of a run: no particles, shots, bonuses or planes, score
+// and heat 0, the settings' plane calls, the monsters' fire delay and the seabed walk at their
+// start, the random generator at its first draw.
+void reset_run_state();
 
 // Fills the tables for the heaviest frame: `particle_count` live particles, `shot_count` shots in
 // flight cycling through a shell, a bomb and a surface runner (all with shadows), 100 monsters
@@ -87,9 +91,24 @@ private:
     std::vector<unsigned char> seabed_;
 };
 
-// Runs the benchmarks registered in the program, then prints the measured ratios against their
-// targets. Returns the exit status.
-int run_benchmarks(int argc, char** argv);
+// A target of the program's table. A figure that depends on no timing (an allocation count) is
+// binding: missing it fails the run, so that even the brief smoke run catches it.
+struct Target {
+    const char* what;
+    const char* measured;   // the figure's name
+    const char* reference;  // nullptr: the figure itself is compared, else the ratio to this one
+    double limit;
+    const char* unit;
+    bool binding;
+};
+
+// Takes the program's own options out of argv: "--kelpwar_iterations=N" runs every benchmark for
+// exactly N iterations (bench/callgrind_counts.sh counts instructions so). 0 when not given.
+int take_iterations_option(int& argc, char** argv);
+// Runs the benchmarks registered in the program, then prints every target with its figure from
+// this run ("not measured" when the run did not measure it). Returns the exit status: 1 when a
+// binding target was missed.
+int run_benchmarks(int argc, char** argv, const std::vector<Target>& targets);
 // Records a figure for the targets table (microseconds per iteration, or a count).
 void note_figure(const char* name, double value);
 

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <vector>
 
 #include "bench_support.h"
 #include "game/effects/effects.h"
@@ -20,8 +21,8 @@ constexpr int STRETCH_FRAMES = 1500; // then this many frames are played again a
 bench::BenchPlatform* input = nullptr;
 int loaded_level = -1;
 
-void use_level(int index) {
-    if (loaded_level == index) return;
+void use_level(int index, bool fresh = false) {
+    if (loaded_level == index && !fresh) return;
     if (loaded_level >= 0) bench::free_shipped_level();
     bench::load_shipped_level(index);
     loaded_level = index;
@@ -62,28 +63,25 @@ void BM_FrameFloor(benchmark::State& state) {
         SDL_Flip(screen);
     }
 }
-BENCHMARK(BM_FrameFloor)->Unit(benchmark::kMicrosecond);
 
 void BM_WorstCaseFrame(benchmark::State& state) { play_full_frames(state, MAX_PARTICLES, MOVED_PROJECTILES); }
-BENCHMARK(BM_WorstCaseFrame)->Unit(benchmark::kMicrosecond);
 
 // Particles from none to a full pool, with every other table full.
 void BM_ScalingParticles(benchmark::State& state) {
     play_full_frames(state, static_cast<int>(state.range(0)), MOVED_PROJECTILES);
 }
-BENCHMARK(BM_ScalingParticles)->Arg(0)->Arg(1000)->Arg(2500)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 // Shots in flight from none to every moved slot, with every other table full.
 void BM_ScalingShots(benchmark::State& state) {
     play_full_frames(state, MAX_PARTICLES, static_cast<int>(state.range(0)));
 }
-BENCHMARK(BM_ScalingShots)->Arg(0)->Arg(125)->Arg(250)->Arg(499)->Unit(benchmark::kMicrosecond);
 
 // The sixth level as the automatic player plays it; each iteration is one frame of a stretch
-// that starts again (from the same state) when it is over or the level ends.
+// that starts again (from the same state) when it is over or the level ends. The level is loaded
+// afresh and the play state put back to a run's start: nothing the full frames left stays.
 void BM_Level6InPlay(benchmark::State& state) {
-    use_level(SIXTH_LEVEL);
-    reset_game_rand();
+    use_level(SIXTH_LEVEL, true);
+    bench::reset_run_state();
     bench::AutoPlayer player;
     LevelLoop loop;
     bench::start_level(loop);
@@ -132,16 +130,39 @@ void BM_Level6InPlay(benchmark::State& state) {
         return n;
     }();
 }
-BENCHMARK(BM_Level6InPlay)->Unit(benchmark::kMicrosecond);
+
+// In this order: the level in play comes last and loads its level afresh.
+void register_benchmarks(int iterations) {
+    std::vector<benchmark::internal::Benchmark*> all = {
+        benchmark::RegisterBenchmark("BM_FrameFloor", BM_FrameFloor),
+        benchmark::RegisterBenchmark("BM_WorstCaseFrame", BM_WorstCaseFrame),
+        benchmark::RegisterBenchmark("BM_ScalingParticles", BM_ScalingParticles)->Arg(0)->Arg(1000)->Arg(2500)->Arg(5000),
+        benchmark::RegisterBenchmark("BM_ScalingShots", BM_ScalingShots)->Arg(0)->Arg(125)->Arg(250)->Arg(499),
+        benchmark::RegisterBenchmark("BM_Level6InPlay", BM_Level6InPlay),
+    };
+    for (benchmark::internal::Benchmark* b : all) {
+        b->Unit(benchmark::kMicrosecond);
+        if (iterations > 0) b->Iterations(iterations);
+    }
+}
+
+const std::vector<bench::Target> TARGETS = {
+    {"worst-case frame / frame floor", "BM_WorstCaseFrame", "BM_FrameFloor", 2.0, " x", false},
+    {"level 6 in play / frame floor", "BM_Level6InPlay", "BM_FrameFloor", 1.3, " x", false},
+    {"heap allocations per frame, level 6 in play", "BM_Level6InPlay/allocs_per_frame", nullptr, 0.0, "", true},
+    {"heap allocations per frame, worst case", "BM_WorstCaseFrame/allocs_per_frame", nullptr, 0.0, "", true},
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    const int iterations = bench::take_iterations_option(argc, argv);
     bench::BenchPlatform platform;
     input = &platform;
     if (!bench::open_game()) {
         std::fprintf(stderr, "the dummy screen could not be opened\n");
         return 1;
     }
-    return bench::run_benchmarks(argc, argv);
+    register_benchmarks(iterations);
+    return bench::run_benchmarks(argc, argv, TARGETS);
 }

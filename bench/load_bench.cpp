@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "bench_support.h"
 #include "game/script/script.h"
@@ -29,9 +30,14 @@ void free_each_time(benchmark::State& state, int level) {
     }
 }
 
+const std::vector<bench::Target> TARGETS = {
+    {"load of the largest level, wall time", "largest_level_load_ms", nullptr, 50.0, " ms", false},
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    const int iterations = bench::take_iterations_option(argc, argv);
     bench::BenchPlatform platform;
     if (!bench::open_game()) {
         std::fprintf(stderr, "the dummy screen could not be opened\n");
@@ -39,12 +45,14 @@ int main(int argc, char** argv) {
     }
     for (int level = 0; level < level_count; ++level) {
         const std::string name = level_table[level].directory;
-        benchmark::RegisterBenchmark(("BM_LoadLevel/" + name).c_str(), load_each_time, level)
-            ->Unit(benchmark::kMillisecond);
+        benchmark::internal::Benchmark* load =
+            benchmark::RegisterBenchmark(("BM_LoadLevel/" + name).c_str(), load_each_time, level)
+                ->Unit(benchmark::kMillisecond);
+        if (iterations > 0) load->Iterations(iterations);
         // Freeing takes a fraction of the untimed load before it: a fixed count keeps the run short.
         benchmark::RegisterBenchmark(("BM_FreeLevel/" + name).c_str(), free_each_time, level)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(FREE_ITERATIONS);
     }
-    return bench::run_benchmarks(argc, argv);
+    return bench::run_benchmarks(argc, argv, TARGETS);
 }

@@ -77,13 +77,7 @@ void draw_frame(const Animation& strip, int frame, int64_t x, int64_t y, SDL_Sur
     int w = strip.image->w / strip.frames;
     int h = strip.image->h;
     if (w <= 0 || frame < 0 || frame >= strip.frames) return;
-    int64_t left = x - w / 2;
-    int64_t top = y - h / 2;
-    // Wholly off the surface: nothing to draw (and the place would not fit a rectangle).
-    if (left >= surface->w || top >= surface->h || left + w <= 0 || top + h <= 0) return;
-    SDL_Rect source = {static_cast<Sint16>(w * frame), 0, static_cast<Uint16>(w), static_cast<Uint16>(h)};
-    SDL_Rect place = {static_cast<Sint16>(left), static_cast<Sint16>(top), 0, 0};
-    SDL_BlitSurface(strip.image, &source, surface, &place);
+    blit_part(strip.image, int64_t(w) * frame, 0, w, h, surface, x - w / 2, y - h / 2);
 }
 
 // Whether a plane over (x, y) is above the ring around the vessel's track: from the track's

@@ -1,9 +1,13 @@
-// Loading BMP pictures, their transparent colour, and the one conversion to the screen's format
-// that keeps blits during play from converting pixels every frame.
+// Loading BMP pictures, their transparent colour, the one conversion to the screen's format that
+// keeps blits during play from converting pixels every frame, and the game's own copy for the
+// pictures of play.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "game/script/script.h"
@@ -11,6 +15,10 @@
 namespace {
 
 constexpr Uint32 KEY_FLAGS = SDL_SRCCOLORKEY | SDL_RLEACCEL;
+// The game draws pictures up to this many rows itself (every picture of play: particles, shots,
+// splashes, explosions, monsters, planes, the panel); higher ones, the full-screen pictures of the
+// menus and screens, are copied by SDL, whose set-up is small beside their size.
+constexpr int RUN_PICTURE_MAX_HEIGHT = 128;
 
 // Holds a surface locked for direct pixel access for as long as it lives.
 class PixelLock {
@@ -160,6 +168,278 @@ Uint32 mark_transparent_pixels(SDL_Surface* raw, Uint32 raw_key, SDL_Surface* co
     return chosen;
 }
 
+// ---- The pictures of play, drawn by the game itself ----
+//
+// SDL spends some 600 instructions setting up every blit, however small the picture, and a frame
+// of play draws thousands of small ones (particles, shots and their shadows, splashes, tally
+// marks). So each picture of play is also kept as its opaque runs per row, in the screen's 16-bit
+// pixels, and blit_part copies those runs straight into the target's pixels. The runs hold exactly
+// what SDL's colour-keyed blit writes: the pixels that differ from the key in the bits SDL
+// compares, converted to the screen's format as SDL converts them.
+
+constexpr int RUN_BLOCK_SHIFT = 5;  // a row's column index steps every 32 pixels
+
+struct Run {
+    int32_t x;       // first column
+    int32_t length;  // pixels
+    int32_t first;   // its first pixel in RunPicture::pixels
+};
+
+struct RunPicture {
+    const SDL_Surface* surface = nullptr;  // the picture the runs were made from
+    int w = 0, h = 0;
+    Uint32 flags = 0;  // its SDL_SRCCOLORKEY and SDL_SRCALPHA flags then
+    Uint32 key = 0;    // and its colour key
+    Uint32 rmask = 0, gmask = 0, bmask = 0;  // the 16-bit format of the pixels
+    bool opaque = false;                     // no transparent pixel: rows are copied whole
+    int blocks = 0;                          // column blocks per row
+    std::vector<int32_t> row_end;      // per row: one past its last run
+    std::vector<int32_t> block_first;  // per row and block: the first run of the row ending past the block's first column
+    std::vector<Run> runs;
+    std::vector<Uint16> pixels;  // opaque: w * h, row by row; keyed: the runs' pixels, run after run
+};
+
+// Slot i belongs to the surface whose unused1 field holds i + 1. SDL leaves that field alone and
+// starts it at 0, so a surface freed without free_bitmap leaves a slot that no later surface
+// takes for its own.
+std::vector<std::unique_ptr<RunPicture>> run_pictures;
+std::vector<Uint32> free_run_slots;
+
+void drop_runs(SDL_Surface* picture) {
+    const Uint32 slot = picture->unused1;
+    if (slot == 0 || slot > run_pictures.size() || !run_pictures[slot - 1] ||
+        run_pictures[slot - 1]->surface != picture)
+        return;
+    run_pictures[slot - 1].reset();
+    free_run_slots.push_back(slot);
+    picture->unused1 = 0;
+}
+
+// The screen's 16-bit value of every palette index, as SDL's blit converts them: a row of all
+// 256 indices in the picture's palette, converted by SDL.
+bool palette_values(const SDL_Surface* picture, const SDL_PixelFormat* format, Uint16 (&values)[256]) {
+    const SDL_Palette* palette = picture->format->palette;
+    if (!palette || !palette->colors || palette->ncolors <= 0) return false;
+    SDL_Surface* indices = SDL_CreateRGBSurface(SDL_SWSURFACE, 256, 1, 8, 0, 0, 0, 0);
+    if (!indices) return false;
+    SDL_SetColors(indices, palette->colors, 0, std::min(palette->ncolors, 256));
+    {
+        PixelLock lock(indices);
+        for (int i = 0; i < 256; ++i) static_cast<Uint8*>(indices->pixels)[i] = Uint8(i);
+    }
+    SDL_PixelFormat target = *format;
+    SDL_Surface* converted = SDL_ConvertSurface(indices, &target, SDL_SWSURFACE);
+    SDL_FreeSurface(indices);
+    if (!converted) return false;
+    bool ok = converted->format->BytesPerPixel == 2 && converted->w == 256 && converted->pixels;
+    if (ok) {
+        PixelLock lock(converted);
+        for (int i = 0; i < 256; ++i) values[i] = Uint16(get_pixel(converted, i, 0));
+    }
+    SDL_FreeSurface(converted);
+    return ok;
+}
+
+// Keeps a picture's opaque runs for the game's own copy onto surfaces of format (a 16-bit one):
+// for a picture in that format, or an 8-bit one that could not be converted (a strip too wide
+// for SDL's 16-bit pictures). Pictures higher than RUN_PICTURE_MAX_HEIGHT keep none.
+void keep_runs(SDL_Surface* picture, const SDL_PixelFormat* format) {
+    if (!has_pixels(picture) || !format || format->BytesPerPixel != 2 || picture->h > RUN_PICTURE_MAX_HEIGHT) return;
+    const SDL_PixelFormat* own = picture->format;
+    const bool same_format = own->BytesPerPixel == 2 && own->Rmask == format->Rmask && own->Gmask == format->Gmask &&
+                             own->Bmask == format->Bmask;
+    Uint16 palette[256] = {};
+    if (!same_format && !(own->BytesPerPixel == 1 && palette_values(picture, format, palette))) return;
+
+    auto runs = std::make_unique<RunPicture>();
+    RunPicture& p = *runs;
+    p.surface = picture;
+    p.w = picture->w;
+    p.h = picture->h;
+    p.flags = picture->flags & (SDL_SRCCOLORKEY | SDL_SRCALPHA);
+    if (p.flags & SDL_SRCALPHA) return;  // blended: left to SDL
+    p.key = own->colorkey;
+    p.rmask = format->Rmask;
+    p.gmask = format->Gmask;
+    p.bmask = format->Bmask;
+    const bool keyed = (p.flags & SDL_SRCCOLORKEY) != 0;
+    const Uint32 mask = compared_bits(own);
+    const Uint32 key = p.key & mask;
+    p.blocks = (p.w >> RUN_BLOCK_SHIFT) + 1;
+    p.row_end.resize(size_t(p.h));
+    p.block_first.resize(size_t(p.h) * size_t(p.blocks));
+    {
+        PixelLock lock(picture);
+        for (int y = 0; y < p.h; ++y) {
+            const size_t row_start = p.runs.size();
+            for (int x = 0; x < p.w; ++x) {
+                const Uint32 raw = get_pixel(picture, x, y);
+                if (keyed && (raw & mask) == key) continue;
+                const Uint16 value = same_format ? Uint16(raw) : palette[raw & 0xff];
+                if (p.runs.size() > row_start && p.runs.back().x + p.runs.back().length == x) {
+                    ++p.runs.back().length;
+                } else {
+                    p.runs.push_back({x, 1, static_cast<int32_t>(p.pixels.size())});
+                }
+                p.pixels.push_back(value);
+            }
+            p.row_end[size_t(y)] = static_cast<int32_t>(p.runs.size());
+            size_t r = row_start;
+            for (int b = 0; b < p.blocks; ++b) {
+                const int32_t column = b << RUN_BLOCK_SHIFT;
+                while (r < p.runs.size() && p.runs[r].x + p.runs[r].length <= column) ++r;
+                p.block_first[size_t(y) * size_t(p.blocks) + size_t(b)] = static_cast<int32_t>(r);
+            }
+        }
+    }
+    p.opaque = p.pixels.size() == size_t(p.w) * size_t(p.h);
+    if (p.opaque) {  // whole rows: the runs are not needed
+        p.runs.clear();
+        p.runs.shrink_to_fit();
+        p.block_first.clear();
+        p.block_first.shrink_to_fit();
+        p.row_end.clear();
+        p.row_end.shrink_to_fit();
+    }
+
+    drop_runs(picture);
+    Uint32 slot;
+    if (!free_run_slots.empty()) {
+        slot = free_run_slots.back();
+        free_run_slots.pop_back();
+    } else {
+        run_pictures.emplace_back();
+        slot = static_cast<Uint32>(run_pictures.size());
+    }
+    run_pictures[slot - 1] = std::move(runs);
+    picture->unused1 = slot;
+}
+
+// The runs of picture when the game's copy draws what SDL's blit onto surface would: the picture
+// as it was when its runs were made (same size, key and no blending), onto a 16-bit surface of the
+// runs' format whose pixels are at hand without locking.
+inline const RunPicture* runs_for(const SDL_Surface* picture, const SDL_Surface* surface) {
+    const Uint32 slot = picture->unused1;
+    if (slot == 0 || slot > run_pictures.size()) return nullptr;
+    const RunPicture* p = run_pictures[slot - 1].get();
+    if (!p || p->surface != picture || p->w != picture->w || p->h != picture->h) return nullptr;
+    if ((picture->flags & (SDL_SRCCOLORKEY | SDL_SRCALPHA)) != p->flags) return nullptr;
+    if ((p->flags & SDL_SRCCOLORKEY) && picture->format->colorkey != p->key) return nullptr;
+    const SDL_PixelFormat* f = surface->format;
+    if (!surface->pixels || SDL_MUSTLOCK(surface) || !f || f->BytesPerPixel != 2 || f->Rmask != p->rmask ||
+        f->Gmask != p->gmask || f->Bmask != p->bmask)
+        return nullptr;
+    return p;
+}
+
+// The few pixels of a particle or a shot's run are copied in place; longer runs by memcpy.
+inline void copy_pixels(Uint16* to, const Uint16* from, int32_t n) {
+    if (n > 16) {
+        std::memcpy(to, from, size_t(n) * sizeof(Uint16));
+        return;
+    }
+    for (; n >= 4; n -= 4, to += 4, from += 4) {
+        uint64_t four;
+        std::memcpy(&four, from, sizeof four);
+        std::memcpy(to, &four, sizeof four);
+    }
+    if (n >= 2) {
+        uint32_t two;
+        std::memcpy(&two, from, sizeof two);
+        std::memcpy(to, &two, sizeof two);
+        n -= 2, to += 2, from += 2;
+    }
+    if (n) *to = *from;
+}
+
+// Copies the part [x0, x1) x [y0, y1) of the picture to (tx, ty) of surface; the part is already
+// clipped to both.
+inline void draw_runs(const RunPicture& p, int x0, int y0, int x1, int y1, SDL_Surface* surface, int tx, int ty) {
+    const size_t pitch = surface->pitch / sizeof(Uint16);
+    Uint16* target = static_cast<Uint16*>(surface->pixels) + size_t(ty) * pitch + size_t(tx);
+    const Uint16* pixels = p.pixels.data();
+    if (p.opaque) {
+        const int32_t n = x1 - x0;
+        const Uint16* source = pixels + size_t(y0) * size_t(p.w) + size_t(x0);
+        for (int y = y0; y < y1; ++y, target += pitch, source += p.w) copy_pixels(target, source, n);
+        return;
+    }
+    const Run* runs = p.runs.data();
+    const int32_t* first = p.block_first.data() + size_t(y0) * size_t(p.blocks) + size_t(x0 >> RUN_BLOCK_SHIFT);
+    for (int y = y0; y < y1; ++y, target += pitch, first += p.blocks) {
+        const int32_t end = p.row_end[size_t(y)];
+        for (int32_t r = *first; r < end; ++r) {
+            const Run& run = runs[r];
+            if (run.x >= x1) break;
+            const int32_t from = run.x > x0 ? run.x : x0;
+            const int32_t to = run.x + run.length < x1 ? run.x + run.length : x1;
+            if (from < to) copy_pixels(target + (from - x0), pixels + run.first + (from - run.x), to - from);
+        }
+    }
+}
+
+// A surface that shows the part of another from (x, y) on, sharing its pixels, with its palette,
+// colour key and alpha: SDL's rectangles hold 16-bit positions, and a long strip's far frames lie
+// beyond them. The other surface must stay locked while the view is used.
+SDL_Surface* view_of(SDL_Surface* s, int64_t x, int64_t y, int64_t w, int64_t h) {
+    if (!has_pixels(s)) return nullptr;
+    const SDL_PixelFormat* f = s->format;
+    Uint8* start = static_cast<Uint8*>(s->pixels) + size_t(y) * s->pitch + size_t(x) * f->BytesPerPixel;
+    SDL_Surface* view = SDL_CreateRGBSurfaceFrom(start, int(w), int(h), f->BitsPerPixel, s->pitch, f->Rmask, f->Gmask,
+                                                 f->Bmask, f->Amask);
+    if (!view) return nullptr;
+    if (f->palette && f->palette->colors)
+        SDL_SetColors(view, f->palette->colors, 0, std::min(f->palette->ncolors, 256));
+    if (s->flags & SDL_SRCCOLORKEY) SDL_SetColorKey(view, SDL_SRCCOLORKEY, f->colorkey);
+    if (s->flags & SDL_SRCALPHA) SDL_SetAlpha(view, SDL_SRCALPHA, f->alpha);
+    return view;
+}
+
+bool fits_rectangle(int64_t x, int64_t y, int64_t w, int64_t h) {
+    return x >= INT16_MIN && x <= INT16_MAX && y >= INT16_MIN && y <= INT16_MAX && w <= UINT16_MAX && h <= UINT16_MAX;
+}
+
+// SDL's blit of a part already clipped to both surfaces; parts or places beyond SDL's 16-bit
+// rectangles go through views that start there.
+void sdl_blit(SDL_Surface* picture, int64_t x0, int64_t y0, int64_t w, int64_t h, SDL_Surface* surface, int64_t tx,
+              int64_t ty) {
+    if (fits_rectangle(x0, y0, w, h) && fits_rectangle(tx, ty, w, h)) {
+        SDL_Rect source = {Sint16(x0), Sint16(y0), Uint16(w), Uint16(h)};
+        SDL_Rect target = {Sint16(tx), Sint16(ty), Uint16(w), Uint16(h)};
+        SDL_LowerBlit(picture, &source, surface, &target);
+        return;
+    }
+    if (w > UINT16_MAX || h > UINT16_MAX) {  // larger than a rectangle: in pieces
+        const int64_t pw = std::min<int64_t>(w, UINT16_MAX), ph = std::min<int64_t>(h, UINT16_MAX);
+        for (int64_t y = 0; y < h; y += ph)
+            for (int64_t x = 0; x < w; x += pw)
+                sdl_blit(picture, x0 + x, y0 + y, std::min(pw, w - x), std::min(ph, h - y), surface, tx + x, ty + y);
+        return;
+    }
+    // Each surface that cannot be reached by a rectangle is drawn from or onto a view, locked
+    // while the view shares its pixels.
+    std::optional<PixelLock> picture_lock, surface_lock;
+    SDL_Surface* from = picture;
+    SDL_Surface* onto = surface;
+    if (!fits_rectangle(x0, y0, w, h)) {
+        picture_lock.emplace(picture);
+        from = view_of(picture, x0, y0, w, h);
+        x0 = y0 = 0;
+    }
+    if (!fits_rectangle(tx, ty, w, h)) {
+        surface_lock.emplace(surface);
+        onto = view_of(surface, tx, ty, w, h);
+        tx = ty = 0;
+    }
+    if (from && onto) {
+        SDL_Rect source = {Sint16(x0), Sint16(y0), Uint16(w), Uint16(h)};
+        SDL_Rect target = {Sint16(tx), Sint16(ty), Uint16(w), Uint16(h)};
+        SDL_LowerBlit(from, &source, onto, &target);
+    }
+    if (from && from != picture) SDL_FreeSurface(from);
+    if (onto && onto != surface) SDL_FreeSurface(onto);
+}
+
 // Opaque pictures (the seabed, the colours) may live in video memory; see-through ones are kept
 // in system memory, where their run-length encoding makes the keyed blits cheap.
 SDL_Surface* convert_to_screen(SDL_Surface* raw, int colour_key) {
@@ -169,8 +449,10 @@ SDL_Surface* convert_to_screen(SDL_Surface* raw, int colour_key) {
     const Uint32 flags = keyed ? SDL_SWSURFACE : SDL_HWSURFACE;
     SDL_Surface* converted = screen ? SDL_ConvertSurface(raw, screen->format, flags) : nullptr;
     if (!converted) {
-        // No screen yet (or no memory): the picture as loaded still draws correctly, only slower.
+        // No screen yet (or no memory, or a strip wider than SDL's 16-bit pictures): the picture
+        // as loaded still draws correctly, only slower.
         if (keyed) SDL_SetColorKey(raw, KEY_FLAGS, raw_key);
+        if (screen) keep_runs(raw, screen->format);
         return raw;
     }
     if (keyed) {
@@ -180,6 +462,7 @@ SDL_Surface* convert_to_screen(SDL_Surface* raw, int colour_key) {
         SDL_SetColorKey(converted, KEY_FLAGS, key);
     }
     SDL_FreeSurface(raw);
+    keep_runs(converted, screen->format);
     return converted;
 }
 
@@ -196,7 +479,9 @@ SDL_Surface* load_display_bitmap(const char* path, int colour_key) {
 }
 
 void free_bitmap(SDL_Surface* surface) {
-    if (surface) SDL_FreeSurface(surface);
+    if (!surface) return;
+    drop_runs(surface);
+    SDL_FreeSurface(surface);
 }
 
 void free_animation(Animation& entry) {
@@ -223,21 +508,19 @@ void blit_part(SDL_Surface* picture, int64_t sx, int64_t sy, int64_t w, int64_t 
     if (tx + (x1 - x0) > cx1) x1 = x0 + (cx1 - tx);
     if (ty + (y1 - y0) > cy1) y1 = y0 + (cy1 - ty);
     if (x1 <= x0 || y1 <= y0) return;
-    SDL_Rect source = {static_cast<Sint16>(x0), static_cast<Sint16>(y0), static_cast<Uint16>(x1 - x0),
-                       static_cast<Uint16>(y1 - y0)};
-    SDL_Rect target = {static_cast<Sint16>(tx), static_cast<Sint16>(ty), static_cast<Uint16>(x1 - x0),
-                       static_cast<Uint16>(y1 - y0)};
-    // The rectangles are clipped exactly as SDL's own blit would clip them, so the lower-level blit
-    // can skip that work (thousands of particles a frame); locked surfaces are refused as SDL does.
-    // Rectangles beyond SDL's 16-bit range (a very long strip) go through SDL's own clipping.
-    if (x1 > INT16_MAX || y1 > INT16_MAX || tx > INT16_MAX || ty > INT16_MAX) {
-        SDL_BlitSurface(picture, &source, surface, &target);
+    // SDL's blit would clip the rectangles exactly so, and refuses locked surfaces.
+    if (picture->locked || surface->locked) return;
+    if (const RunPicture* runs = runs_for(picture, surface)) {
+        draw_runs(*runs, int(x0), int(y0), int(x1), int(y1), surface, int(tx), int(ty));
         return;
     }
-    if (picture->locked || surface->locked) return;
-    SDL_LowerBlit(picture, &source, surface, &target);
+    sdl_blit(picture, x0, y0, x1 - x0, y1 - y0, surface, tx, ty);
 }
 
 void blit_whole(SDL_Surface* picture, int64_t x, int64_t y, SDL_Surface* surface) {
     if (picture) blit_part(picture, 0, 0, picture->w, picture->h, surface, x, y);
+}
+
+bool blits_directly(const SDL_Surface* picture, const SDL_Surface* surface) {
+    return picture && surface && runs_for(picture, surface);
 }

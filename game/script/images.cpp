@@ -2,7 +2,6 @@
 // screen pictures), and the two pictures drawn for the rest of the game: explosions and the seabed.
 #include <algorithm>
 #include <cstdio>
-#include <limits>
 
 #include "game/script/script.h"
 
@@ -30,15 +29,6 @@ namespace {
 // on from the previous level's picture and direction.
 int seabed_index = 0;
 int seabed_step = 1;
-
-// SDL rectangles hold 16-bit coordinates: far-off positions are pinned to the edge of that range
-// (and so still land off the screen) instead of wrapping round onto it.
-Sint16 to_coordinate(long long value) {
-    return Sint16(std::clamp<long long>(value, std::numeric_limits<Sint16>::min(), std::numeric_limits<Sint16>::max()));
-}
-Uint16 to_extent(long long value) {
-    return Uint16(std::clamp<long long>(value, 0, std::numeric_limits<Uint16>::max()));
-}
 
 // Puts a freshly loaded picture into an entry, releasing what the entry held (a second load
 // without a release in between would otherwise lose it).
@@ -222,11 +212,9 @@ int draw_explosion(int x, int y, int index, int frame, SDL_Surface* surface) {
         std::fprintf(stderr, "Pokus o vykresleni nenahrane bitmapy vybuchu #%d !!!\n", index);
         return EXPLOSION_NO_PICTURE;
     }
-    const long long fw = explosion.image->w / explosion.frames;
-    const long long h = explosion.image->h;
-    SDL_Rect source = {to_coordinate(frame * fw), 0, to_extent(fw), to_extent(h)};
-    SDL_Rect place = {to_coordinate(x - fw / 2), to_coordinate(y - h / 2), 0, 0};
-    if (surface) SDL_BlitSurface(explosion.image, &source, surface, &place);
+    const int64_t fw = explosion.image->w / explosion.frames;
+    const int64_t h = explosion.image->h;
+    blit_part(explosion.image, frame * fw, 0, fw, h, surface, x - fw / 2, y - h / 2);
     return EXPLOSION_DRAWN;
 }
 

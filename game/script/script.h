@@ -167,11 +167,17 @@ SDL_Surface* load_bitmap(const char* path, int colour_key);
 // every picture that is blitted; pictures whose raw pixels are read (font bitmaps) use
 // load_bitmap. Without a screen it is the picture as load_bitmap gives it.
 SDL_Surface* load_display_bitmap(const char* path, int colour_key);
+// Releases a picture and what load_display_bitmap kept of it for blit_part.
 void free_bitmap(SDL_Surface* surface);
+// Whether blit_part copies picture onto surface itself (tests and benchmarks).
+bool blits_directly(const SDL_Surface* picture, const SDL_Surface* surface);
 // Copies the part (sx, sy, w, h) of picture with its top-left corner at (dx, dy) on surface,
 // clipped to the picture and to the surface's clip rectangle in 64-bit arithmetic, so positions
-// from scripts anywhere in the int range never wrap SDL's 16-bit rectangles. Nothing is drawn when
-// either surface is missing or nothing is left after clipping.
+// from scripts anywhere in the int range never wrap SDL's 16-bit rectangles (a strip's frames
+// past 32,767 pixels included). Nothing is drawn when either surface is missing or locked, or
+// nothing is left after clipping. The pixels are those SDL's blit writes; pictures from
+// load_display_bitmap up to 128 rows high are copied by the game itself from their opaque runs,
+// kept at load, which costs a fraction of SDL's set-up of every blit.
 void blit_part(SDL_Surface* picture, int64_t sx, int64_t sy, int64_t w, int64_t h, SDL_Surface* surface, int64_t dx,
                int64_t dy);
 // The whole picture with its top-left corner at (x, y).
