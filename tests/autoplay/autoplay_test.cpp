@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "autoplay/autoplayer.h"
 #include "autoplay/campaign.h"
@@ -39,11 +41,27 @@ TEST(Autoplay, WinsEveryShippedLevelWithinTheFrameLimit) {
     fs::create_directories(artifacts);
     std::ofstream(artifacts / "autoplay.txt") << text;
 
-    ASSERT_GE(results.size(), 1u) << "no level was played";
+    // Every level of the shipped list, in its order, however many there are.
+    std::vector<std::string> shipped;
+    {
+        std::ifstream list(fs::path(KELPWAR_DIST_DIR) / "SCRIPT" / "levels.scr");
+        std::string folder, code, par;
+        while (list >> folder >> code >> par) shipped.push_back(folder);
+    }
+    ASSERT_FALSE(shipped.empty()) << "no level in the shipped list";
+    std::vector<std::string> played;
+    for (const autoplay::LevelResult& r : results) played.push_back(r.directory);
+    EXPECT_EQ(played, shipped) << "not every shipped level was played";
     for (const autoplay::LevelResult& r : results) {
         EXPECT_EQ(r.result, LEVEL_WON) << r.directory << " was lost after " << r.frames << " frames";
         EXPECT_LE(r.frames, FRAME_LIMIT) << r.directory;
         EXPECT_GT(r.tally.shells, 0) << r.directory;
+        ASSERT_EQ(r.killed.size(), r.quota.size());
+        EXPECT_FALSE(r.killed.empty()) << r.directory << " has no monster type";
+        for (size_t t = 0; t < r.killed.size(); ++t)
+            EXPECT_GE(r.killed[t], r.quota[t]) << r.directory << ": type " << t
+                                               << (t < r.names.size() ? " (" + r.names[t] + ")" : "")
+                                               << " fell short of its quota";
     }
 }
 

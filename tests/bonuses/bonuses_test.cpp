@@ -5,26 +5,19 @@
 
 #include "game/bonuses/bonuses.h"
 #include "game/core/core.h"
+#include "support/play_state.h"
 #include "support/support.h"
 
 namespace {
+
+using test::operator<<;  // failures name the case
 
 const char* const PATH = "SCRIPT/L/bonusy.scr";
 
 class Bonuses : public testing::Test {
 protected:
-    void SetUp() override {
-        test::reset_globals();
-        for (Bonus& kind : bonus_kinds) kind = Bonus{};
-        for (BonusItem& item : bonus_items) item = BonusItem{};
-        bonus_kind_count = 0;
-    }
-    void TearDown() override {
-        for (Bonus& kind : bonus_kinds) {
-            if (kind.bitmap) SDL_FreeSurface(kind.bitmap);
-            kind = Bonus{};
-        }
-    }
+    void SetUp() override { test::reset_play_state(); }
+    void TearDown() override { test::reset_play_state(); }
     std::string load(const std::string& text) {
         test::write_file(PATH, text);
         test::CapturedOutput output;

@@ -5,6 +5,7 @@
 #include <SDL_mixer.h>
 #include <unistd.h>
 
+#include <sstream>
 #include <string>
 
 #include "game/core/core.h"
@@ -40,11 +41,13 @@ TEST(ShippedGame, EveryScriptLoadsWithoutAnErrorLine) {
     test::ScriptedPlatform platform;  // the loading pause passes on a virtual clock
     InGameFolder folder;
     ASSERT_TRUE(folder.entered()) << KELPWAR_DIST_DIR;
-    settings.sound_enabled = Mix_OpenAudio(11025, AUDIO_U8, 2, 1024) == 0 ? 1 : 0;
+    // Sound on, as the game opens it (the dummy driver plays to nowhere): every sound is loaded.
+    ASSERT_EQ(Mix_OpenAudio(11025, AUDIO_U8, 2, 1024), 0) << Mix_GetError();
 
     std::string out, err;
     {
         test::CapturedOutput captured;
+        settings.sound_enabled = 1;  // the launcher's -SND, read before the scripts
         load_settings("SCRIPT/misc.scr");
         load_level_list("SCRIPT/levels.scr");
         load_top_ten("SCRIPT/topten.scr");
@@ -60,12 +63,22 @@ TEST(ShippedGame, EveryScriptLoadsWithoutAnErrorLine) {
         out = captured.out();
         err = captured.err();
     }
-    if (settings.sound_enabled) Mix_CloseAudio();
+    Mix_CloseAudio();
 
     EXPECT_EQ(level_count, 6);
     EXPECT_EQ(settings.max_heat, 200);
-    for (const char* bad : {"Nemohu", "Nenahrana", "Prilis mnoho", "prilis mnoho", "neexistujiciho"})
-        EXPECT_EQ(err.find(bad), std::string::npos) << bad << " in:\n" << err;
+    // Standard error carries the failures; the weapon loader also reports there each sound it did
+    // load, and that is the only line allowed.
+    std::istringstream lines(err);
+    std::string line, unexpected;
+    int sounds_reported = 0;
+    while (std::getline(lines, line)) {
+        if (line.rfind("Podarilo se nahrat zvuk : ", 0) == 0) ++sounds_reported;
+        else unexpected += line + "\n";
+    }
+    EXPECT_EQ(unexpected, "") << "error lines while loading the shipped game";
+    EXPECT_GT(sounds_reported, 0) << "no weapon sound was loaded: sound was not on";
+    EXPECT_NE(out.find("Nahran zvuk SFX/menu_open.wav\n"), std::string::npos) << "the menu's sounds were not loaded";
 }
 
 }  // namespace

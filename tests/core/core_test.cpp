@@ -14,6 +14,8 @@
 
 namespace {
 
+using test::operator<<;  // failures name the case
+
 struct OptionCase {
     const char* name;
     std::vector<std::string> arguments;

@@ -82,7 +82,7 @@ const char* const ONE_FRAME_LEVEL_FPS =
 
 TEST_F(Session, NewGameLevelGameOverHighScoreMenuExit) {
     SDL_Surface* probe = load_bitmap("DATA/font.bmp", 0);
-    if (!probe) GTEST_SKIP() << "the bitmap loader cannot read the fixture font yet";
+    ASSERT_NE(probe, nullptr) << "the bitmap loader cannot read the fixture font";
     free_bitmap(probe);
 
     std::vector<InputFrame> frames = {press(SDLK_RETURN)};  // new game

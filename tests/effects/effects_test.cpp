@@ -11,6 +11,8 @@
 
 namespace {
 
+using test::operator<<;  // failures name the case
+
 class Particles : public testing::Test {
 protected:
     void SetUp() override { test::reset_play_state(); }
@@ -126,6 +128,13 @@ TEST_F(Particles, StampPrintsThePictureOntoTheFirstSeabedWhenLifeEnds) {
 
 // Data-driven values outside what callers should pass: no division by zero, nothing drawn.
 TEST_F(Particles, ZeroLifeRangeSpreadAndFramesAreHarmless) {
+    const auto drawn_pixels = [] {
+        int n = 0;
+        for (int y = 0; y < screen->h; ++y)
+            for (int x = 0; x < screen->w; ++x) n += test::pixel_at(screen, x, y) != 0;
+        return n;
+    };
+    test::clear(screen);
     image_set.colours[0].image = test::make_strip(4, 4, {1, 2});
     image_set.colours[0].frames = 0;
     spawn_particles(5, 5, 0, 0.0f, 7, 7, 0, 0, 0, 0);
@@ -133,8 +142,14 @@ TEST_F(Particles, ZeroLifeRangeSpreadAndFramesAreHarmless) {
     init_particle(particles[1], 5, 5, 0, 0.0f, 0, 0, 0);
     particles[1].end_frame = 10;
     update_particles(screen);
+    EXPECT_EQ(drawn_pixels(), 0) << "a strip of no frames draws nothing";
     image_set.colours[0].frames = 2;
     update_particles(screen);
+    EXPECT_EQ(drawn_pixels(), 0) << "a life of 0 draws nothing, nor does the frame of a birth";
+    frame_count = 4;  // particle 0 is half-way through its life: its first frame is drawn
+    update_particles(screen);
+    EXPECT_EQ(drawn_pixels(), 16);
+    EXPECT_EQ(test::pixel_at(screen, 5, 5), 1u);
 }
 
 struct ClampCase {

@@ -17,6 +17,8 @@
 
 namespace {
 
+using test::operator<<;  // failures name the case
+
 using font_fixture::Layout;
 
 class FontTest : public testing::Test {

@@ -9,10 +9,13 @@
 #include "game/core/core.h"
 #include "game/intro/intro.h"
 #include "game/menu/menu.h"
+#include "support/play_state.h"
 #include "support/scripted_platform.h"
 #include "support/support.h"
 
 namespace {
+
+using test::operator<<;  // failures name the case
 
 const char* const PATH = "SCRIPT/in.scr";
 
@@ -32,17 +35,8 @@ SDL_Surface* solid(int w, int h, Uint32 colour) {
 
 class Intro : public testing::Test {
 protected:
-    void SetUp() override {
-        SDL_Surface* display_surface = screen;  // reset_globals forgets it
-        test::reset_globals();
-        screen = display_surface;
-        test::CapturedOutput quiet;
-        load_in_script("no/such/in.scr");
-    }
-    void TearDown() override {
-        test::CapturedOutput quiet;
-        load_in_script("no/such/in.scr");  // releases what a test loaded
-    }
+    void SetUp() override { test::reset_play_state(); }
+    void TearDown() override { test::reset_play_state(); }  // releases what a test loaded
     test::TempFolder folder;
     test::DummyScreen display;
 };

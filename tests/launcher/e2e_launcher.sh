@@ -2,13 +2,14 @@
 # End-to-end test of the launcher in a real X server: a stand-in game records its arguments, the
 # test clicks the picture's zones and the dialog's boxes with xdotool, checks opt.dat and the
 # game's arguments, and keeps screenshots of the windows.
-# Usage: e2e_launcher.sh LAUNCHER ARTIFACT_FOLDER LAUNCH_TOKEN
+# Usage: e2e_launcher.sh LAUNCHER ARTIFACT_FOLDER LAUNCH_TOKEN PICTURE_CHECK
 # Exit status 77 (skipped) only when no X server can be started here.
 set -uo pipefail
 
 launcher=$1
 artifacts=$2
 token=$3
+picture_check=$4  # compares a grab of the main window with the painter's picture
 
 MAIN='^Kelpwar - Launcher 1\.0$'
 DIALOG='^OPTIONS$'
@@ -113,6 +114,8 @@ grep -q "maximum size: 320 by 320" <<< "$properties" || fail "the main window ca
 grep -q "_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x3, 0x4, 0xa," <<< "$properties" || fail "the main window asks for border icons"
 grep -q "_NET_WM_ICON(CARDINAL)" <<< "$properties" || fail "the main window has no program icon"
 import -window "$main" "$artifacts/main-window.png"
+import -window "$main" -depth 8 "ppm:$work/main-window.ppm"
+"$picture_check" "$work/main-window.ppm" || fail "the main window does not show the painter's picture"
 
 echo "== Options: modal, radio buttons, OK writes opt.dat"
 click "$main" $OPTIONS

@@ -18,6 +18,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using test::operator<<;  // failures name the case
+
 LauncherOptions make(std::initializer_list<bool LauncherOptions::*> set) {
     LauncherOptions o;
     for (auto field : set) o.*field = true;

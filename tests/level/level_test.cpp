@@ -13,6 +13,8 @@
 
 namespace {
 
+using test::operator<<;  // failures name the case
+
 using test::InputFrame;
 
 class LevelLoop : public testing::Test {

@@ -19,6 +19,8 @@
 
 namespace {
 
+using test::operator<<;  // failures name the case
+
 using test::InputFrame;
 
 // A picture of one palette index whose top-left pixel (the transparent colour) is index 0.

@@ -11,10 +11,13 @@
 #include "game/level/level.h"
 #include "game/menu/menu.h"
 #include "game/script/script.h"
+#include "support/play_state.h"
 #include "support/scripted_platform.h"
 #include "support/support.h"
 
 namespace {
+
+using test::operator<<;  // failures name the case
 
 using test::InputFrame;
 
@@ -24,7 +27,7 @@ const SDLKey SENTINEL = SDLK_z;
 class ScreensTest : public testing::Test {
 protected:
     void SetUp() override {
-        test::reset_globals();
+        test::reset_play_state();
         screen_ = std::make_unique<test::DummyScreen>();
         menu = Menu{};
         for (int i = 0; i < 4; ++i) {

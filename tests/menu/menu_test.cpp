@@ -11,10 +11,13 @@
 #include "game/core/core.h"
 #include "game/font/font.h"
 #include "game/script/script.h"
+#include "support/play_state.h"
 #include "support/scripted_platform.h"
 #include "support/support.h"
 
 namespace {
+
+using test::operator<<;  // failures name the case
 
 using test::InputFrame;
 
@@ -25,7 +28,7 @@ InputFrame held_motion(SDLKey key) { return {{test::motion(5, 5)}, {key}}; }
 class MenuTest : public testing::Test {
 protected:
     void SetUp() override {
-        test::reset_globals();
+        test::reset_play_state();
         screen_ = std::make_unique<test::DummyScreen>();
         menu = Menu{};
     }
@@ -88,7 +91,7 @@ TEST_F(MenuTest, MissingScriptLeavesEverythingEmpty) {
 TEST_F(MenuTest, PicturesAreLoggedAndFreed) {
     test::write_solid_bmp8("DATA/a.bmp", 4, 4, 7);
     SDL_Surface* probe = load_bitmap("DATA/a.bmp", 0);
-    if (!probe) GTEST_SKIP() << "the bitmap loader cannot read the fixture yet";
+    ASSERT_NE(probe, nullptr) << "the bitmap loader cannot read the fixture";
     free_bitmap(probe);
     test::write_file("SCRIPT/menu.scr",
                      "main1 DATA/a.bmp\nmain2 DATA/a.bmp\nloading DATA/a.bmp\nfont DATA/a.bmp\n"
@@ -263,6 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- Loading screen ----
 
 struct LoadingCase {
+    const char* name;
     int percent;
     int bar_width;
     int drawn;
@@ -289,11 +293,9 @@ TEST_P(LoadingBar, DrawsThePercentOfTheBar) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LoadingBar,
-                         testing::Values(LoadingCase{50, 300, 150}, LoadingCase{0, 300, 0}, LoadingCase{100, 300, 300},
-                                         LoadingCase{1, 99, 0}),
-                         [](const testing::TestParamInfo<LoadingCase>& info) {
-                             return "Percent" + std::to_string(info.param.percent) + "Of" +
-                                    std::to_string(info.param.bar_width);
-                         });
+                         testing::Values(LoadingCase{"Percent50Of300", 50, 300, 150}, LoadingCase{"Percent0Of300", 0, 300, 0},
+                                         LoadingCase{"Percent100Of300", 100, 300, 300},
+                                         LoadingCase{"Percent1Of99", 1, 99, 0}),
+                         [](const testing::TestParamInfo<LoadingCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -17,24 +17,13 @@
 
 namespace {
 
+using test::operator<<;  // failures name the case
+
 class LiveMonsters : public testing::Test {
 protected:
     void SetUp() override {
-        SDL_Surface* surface = screen;  // the dummy display's
-        test::reset_globals();
-        screen = surface;
-        for (Monster& m : monsters) m = Monster{};
-        for (LiveMonster& m : live_monsters) m = LiveMonster{};
-        for (Bonus& b : bonus_kinds) b = Bonus{};
-        for (BonusItem& item : bonus_items) item = BonusItem{};
-        for (Particle& p : particles) p = Particle{};
-        for (Projectile& p : projectiles) p = Projectile{};
-        bonus_kind_count = 0;
+        test::reset_play_state();
         last_monster_type = 0;
-        monster_fire_ready = 0;
-        image_set.explosions[0] = Animation{};
-        image_set.explosions[1] = Animation{};
-        sub = Submarine{};
         sub.alive = 1;
         sub.death_frame = -1;
         sub.lives = 100;
@@ -51,8 +40,7 @@ protected:
         type().vynorovani = 10;
     }
     void TearDown() override {
-        for (Monster& m : monsters)
-            if (m.bitmap) SDL_FreeSurface(m.bitmap);
+        test::reset_play_state();
         if (sub.image) SDL_FreeSurface(sub.image);
     }
     Monster& type() { return monsters[0]; }

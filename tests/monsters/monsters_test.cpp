@@ -9,6 +9,8 @@
 
 namespace {
 
+using test::operator<<;  // failures name the case
+
 const char* const PATH = "SCRIPT/L/potvory.scr";
 
 // A freshly released table, as at the start of every level load after the first.

@@ -11,9 +11,12 @@
 #include "game/panel/panel.h"
 #include "game/submarine/submarine.h"
 #include "game/weapons/weapons.h"
+#include "support/play_state.h"
 #include "support/support.h"
 
 namespace {
+
+using test::operator<<;  // failures name the case
 
 const char* const PATH = "SCRIPT/L/panel.scr";
 
@@ -46,11 +49,7 @@ SDL_Surface* digit_strip() {
 class PanelTest : public testing::Test {
 protected:
     void SetUp() override {
-        SDL_Surface* display_surface = screen;  // reset_globals forgets it
-        test::reset_globals();
-        screen = display_surface;
-        release();
-        vessel = Submarine{};
+        test::reset_play_state();
         vessel.alive = 1;
         vessel.lives = vessel.max_lives = 10;
         settings.max_heat = 100;
@@ -69,26 +68,7 @@ protected:
         panel.tally_ten = solid(5, 6, TEN);
         panel.tally_one = solid(3, 6, ONE);
     }
-    void TearDown() override { release(); }
-
-    void release() {
-        test::CapturedOutput quiet;
-        free_panel();
-        panel = Panel{};
-        free_bitmap(weapons[0].menu);
-        weapons[0] = Weapon{};
-        for (Monster& m : monsters) {
-            free_bitmap(m.skore_b);
-            m.skore_b = nullptr;
-            m.pocet = m.killed = 0;
-        }
-        last_monster_type = -1;
-        for (Bonus& b : bonus_kinds) {
-            free_bitmap(b.bitmap);
-            b.bitmap = nullptr;
-        }
-        for (BonusItem& item : bonus_items) item = BonusItem{};
-    }
+    void TearDown() override { test::reset_play_state(); }
 
     void draw() {
         SDL_FillRect(screen, nullptr, 0);
@@ -116,7 +96,7 @@ TEST_F(PanelTest, ScriptGivesThirteenPicturesThenNinePositions) {
     std::string words;
     for (int place = 1; place <= PANEL_PICTURES; ++place) words += place == 3 ? "NULL\n" : "p.bmp\n";
     test::write_file(PATH, words + "1,2\n3,4\n5,6\n7,8\n9,10\n11,12\n13,14\n15,16\n17,18\n");
-    release();
+    test::reset_play_state();
     load_panel(PATH);
     EXPECT_EQ(panel.unused_picture, nullptr);
     for (SDL_Surface* picture : {panel.background, panel.heat_frame, panel.score_label, panel.heat_fill,

@@ -19,6 +19,8 @@
 
 namespace {
 
+using test::operator<<;  // failures name the case
+
 const char* const PATH = "SCRIPT/L/plane.scr";
 
 void released() {

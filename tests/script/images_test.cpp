@@ -12,6 +12,8 @@
 
 namespace {
 
+using test::operator<<;  // failures name the case
+
 // A 24-bit BMP (bottom-up rows, padded to four bytes); pixels are 0xRRGGBB, row by row from the top.
 void write_bmp24(const std::string& path, int width, int height, const std::vector<uint32_t>& pixels) {
     auto put = [](std::string& b, uint32_t v, int bytes) {

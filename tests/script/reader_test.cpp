@@ -10,6 +10,8 @@
 
 namespace {
 
+using test::operator<<;  // failures name the case
+
 // Reads the whole fixture with one call sequence and records what each step saw.
 struct ReadCase {
     const char* name;
@@ -103,6 +105,7 @@ TEST(Reader, AWordEndsAtItsFirstNul) {
 }
 
 struct PatternCase {
+    const char* name;
     const char* text;
     const char* format;
     int result;
@@ -132,16 +135,16 @@ TEST_P(Pattern, CompoundReads) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Pattern,
-    testing::Values(PatternCase{"pic.bmp 10,20 x", "%s %d,%d\n", 3, "pic.bmp s2 10 20 -1 x"},
-                    PatternCase{"pic.bmp 10 ,20", "%s %d,%d\n", 2, "pic.bmp s2 10 -1 -1 ,20"},
-                    PatternCase{"dir code 120\nd2", "%s %s %d\n", 3, "dir code 120 -1 -1 d2"},
-                    PatternCase{"dir code", "%s %s %d\n", 2, "dir code -1 -1 -1 (end)"},
-                    PatternCase{"   ", "%s %s %d\n", SCAN_EOF, "s1 s2 -1 -1 -1 (end)"},
-                    PatternCase{"1,2,3", "%d,%d,%d\n", 3, "s1 s2 1 2 3 (end)"},
-                    PatternCase{"pocet_snimku 4\ndoba", "pocet_snimku %d\n", 1, "s1 s2 4 -1 -1 doba"},
-                    PatternCase{"pocet 4", "pocet_snimku %d\n", 0, "s1 s2 -1 -1 -1 4"},
-                    PatternCase{"poc", "pocet_snimku %d\n", SCAN_EOF, "s1 s2 -1 -1 -1 (end)"}),
-    [](const testing::TestParamInfo<PatternCase>& info) { return "Case" + std::to_string(info.index); });
+    testing::Values(PatternCase{"WordAndTwoNumbers", "pic.bmp 10,20 x", "%s %d,%d\n", 3, "pic.bmp s2 10 20 -1 x"},
+                    PatternCase{"SpaceBeforeCommaStops", "pic.bmp 10 ,20", "%s %d,%d\n", 2, "pic.bmp s2 10 -1 -1 ,20"},
+                    PatternCase{"TwoWordsAndANumber", "dir code 120\nd2", "%s %s %d\n", 3, "dir code 120 -1 -1 d2"},
+                    PatternCase{"EndBeforeTheNumber", "dir code", "%s %s %d\n", 2, "dir code -1 -1 -1 (end)"},
+                    PatternCase{"OnlySpaces", "   ", "%s %s %d\n", SCAN_EOF, "s1 s2 -1 -1 -1 (end)"},
+                    PatternCase{"ThreeNumbers", "1,2,3", "%d,%d,%d\n", 3, "s1 s2 1 2 3 (end)"},
+                    PatternCase{"KeyMatchesThenNumber", "pocet_snimku 4\ndoba", "pocet_snimku %d\n", 1, "s1 s2 4 -1 -1 doba"},
+                    PatternCase{"KeyDiffersStops", "pocet 4", "pocet_snimku %d\n", 0, "s1 s2 -1 -1 -1 4"},
+                    PatternCase{"KeyCutShort", "poc", "pocet_snimku %d\n", SCAN_EOF, "s1 s2 -1 -1 -1 (end)"}),
+    [](const testing::TestParamInfo<PatternCase>& info) { return std::string(info.param.name); });
 
 TEST(Settings, LogLinesInKeyOrder) {
     test::TempFolder folder;

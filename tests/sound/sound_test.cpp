@@ -10,6 +10,8 @@
 
 namespace {
 
+using test::operator<<;  // failures name the case
+
 // A stereo 8-bit 11025 Hz WAV of the given number of sample frames (silence).
 void write_wav(const std::string& path, uint32_t frames) {
     auto put = [](std::string& b, uint32_t v, int bytes) {

@@ -15,6 +15,8 @@
 
 namespace {
 
+using test::operator<<;  // failures name the case
+
 class Vessel : public testing::Test {
 protected:
     void SetUp() override { test::reset_play_state(); }

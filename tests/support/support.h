@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -57,5 +58,12 @@ public:
     ~DummyScreen();
     SDL_Surface* surface() const;
 };
+
+// Parameterised cases carry a name; a test file says `using test::operator<<;` inside its own
+// namespace so that a failure prints the case's name where it would print the case's bytes.
+template <typename Case>
+auto operator<<(std::ostream& os, const Case& c) -> decltype(os << c.name) {
+    return os << c.name;
+}
 
 }  // namespace test

@@ -16,6 +16,8 @@
 
 namespace {
 
+using test::operator<<;  // failures name the case
+
 class Flight : public testing::Test {
 protected:
     void SetUp() override {

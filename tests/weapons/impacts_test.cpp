@@ -7,22 +7,17 @@
 #include "game/script/script.h"
 #include "game/submarine/submarine.h"
 #include "game/weapons/weapons.h"
+#include "support/play_state.h"
 #include "support/support.h"
 
 namespace {
 
+using test::operator<<;  // failures name the case
+
 class Impacts : public testing::Test {
 protected:
     void SetUp() override {
-        SDL_Surface* surface = screen;  // the dummy display's
-        test::reset_globals();
-        screen = surface;
-        for (Projectile& p : projectiles) p = Projectile{};
-        for (Weapon& w : weapons) w = Weapon{};
-        for (Monster& m : monsters) m = Monster{};
-        for (LiveMonster& m : live_monsters) m = LiveMonster{};
-        for (Bonus& b : bonus_kinds) b = Bonus{};
-        for (BonusItem& item : bonus_items) item = BonusItem{};
+        test::reset_play_state();
         bonus_kind_count = 1;
         last_monster_type = 0;
         image_set.explosions[0] = Animation{};
@@ -41,11 +36,8 @@ protected:
         sub.image = square(32);
     }
     void TearDown() override {
-        SDL_FreeSurface(monsters[0].bitmap);
-        SDL_FreeSurface(weapons[0].strela);
+        test::reset_play_state();
         SDL_FreeSurface(sub.image);
-        monsters[0].bitmap = nullptr;
-        weapons[0].strela = nullptr;
     }
     static SDL_Surface* square(int size) {
         return SDL_CreateRGBSurface(SDL_SWSURFACE, size, size, 16, 0, 0, 0, 0);
