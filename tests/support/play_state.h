@@ -84,6 +84,14 @@ inline void reset_play_state() {
     for (Animation& a : image_set.seabed) free_animation(a);
     for (MiscImage& m : image_set.misc_images) free_animation(m.picture);
     image_set = ImageSet{};
+    // The tests play as a later level of a run does: every entry as a level's free leaves it (no
+    // picture, one frame), not as at program start, when an entry holds no frames at all.
+    for (Animation& a : image_set.colours) a = Animation{};
+    for (Animation& a : image_set.splashes) a = Animation{};
+    for (Animation& a : image_set.explosions) a = Animation{};
+    for (Animation& a : image_set.crosshairs) a = Animation{};
+    for (Animation& a : image_set.seabed) a = Animation{};
+    for (MiscImage& m : image_set.misc_images) m.picture = Animation{};
     for (Animation& a : intro_pictures) free_animation(a);
     intro_count = outro_count = 0;
     for (char* line : outro_lines) line[0] = '\0';
