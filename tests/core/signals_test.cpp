@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/core/core.h"
+#include "game/level/level.h"
 #include "game/menu/menu.h"
 #include "launch_words.h"
 #include "support/play_state.h"
@@ -69,6 +70,8 @@ protected:
         std::string in = test::read_file("SCRIPT/in.scr");
         test::write_file("SCRIPT/in.scr", in.substr(in.find('\n') + 1));
         test::reset_play_state();
+        // The game starts as a new program: its frame pacing too, not where an earlier test left it.
+        reset_frame_pacing();
         menu = Menu{};
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -133,8 +136,10 @@ TEST_P(StopBySignal, InsideALevelEndsWithinAFrameAndCountsTheFramesPlayed) {
     EXPECT_FALSE(input.ran_out());
     EXPECT_EQ(test::read_file("SCRIPT/topten.scr"), SORTED_TOP_TEN);
     // Every frame of play up to the one whose end the signal came in, and the time until the stop.
+    // The first frame of a program's first level is never held back, so it does not move the
+    // recording on: one frame more than the recorded frames from the first of play to the signal's.
     const std::string fps = test::read_file("fps.txt");
-    EXPECT_NE(fps.find("\nFRAMES : " + std::to_string(signal_frame - first_play_frame + 1) + "\n"), std::string::npos)
+    EXPECT_NE(fps.find("\nFRAMES : " + std::to_string(signal_frame - first_play_frame + 2) + "\n"), std::string::npos)
         << fps;
     EXPECT_NE(fps.find("\nTIME : " + std::to_string(input.now() - level_start_ticks) + "\n"), std::string::npos) << fps;
     EXPECT_EQ(level_end_ticks, input.now());
