@@ -48,6 +48,12 @@ protected:
     void SetUp() override {
         test::reset_globals();
         reset_seabed_animation();
+        {
+            // Every case starts as a later level does: each entry released (one frame, no picture),
+            // whichever test ran before it in the same process.
+            test::CapturedOutput quiet;
+            free_image_set();
+        }
         screen_ = std::make_unique<test::DummyScreen>();
     }
     void TearDown() override {

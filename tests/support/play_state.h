@@ -92,6 +92,7 @@ inline void reset_play_state() {
     for (Animation& a : image_set.crosshairs) a = Animation{};
     for (Animation& a : image_set.seabed) a = Animation{};
     for (MiscImage& m : image_set.misc_images) m.picture = Animation{};
+    reset_seabed_animation();  // the walk's place and step carry over from level to level
     for (Animation& a : intro_pictures) free_animation(a);
     intro_count = outro_count = 0;
     for (char* line : outro_lines) line[0] = '\0';
