@@ -33,10 +33,11 @@ done
 
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}allocator_may_return_null=1"
-work=$(mktemp -d /tmp/kelpwar-fuzz-XXXXXX)
-trap 'rm -rf "$work"' EXIT
+work="$build/fuzz-campaign"
+rm -rf "$work"
+mkdir -p "$work"
 status=0
-seconds=$((minutes * 60))
+seconds=$(awk "BEGIN { print int($minutes * 60) }")
 
 for target in $targets; do
     program="$build/tests/fuzz_$target"

@@ -1,5 +1,6 @@
 // The spine of the program: initialisation, the outer cycle of menu and runs, and shutdown.
 #include <cstdio>
+#include <string>
 
 #include <SDL_mixer.h>
 
@@ -101,7 +102,7 @@ void shut_down(bool with_outro) {
         }
     }
     save_top_ten(TOPTEN_SCRIPT);
-    write_fps_file(FPS_FILE);
+    if (!write_fps_file(FPS_FILE)) std::fprintf(stderr, "Nemohu zapsat do souboru %s !!!\n", FPS_FILE);
     halt_all_sounds();
     Mix_CloseAudio();
 }
@@ -109,18 +110,23 @@ void shut_down(bool with_outro) {
 }  // namespace
 
 bool write_fps_file(const char* path) {
-    FILE* file = std::fopen(path, "w");
+    // Written beside the old file and renamed over it only when whole, so a full disk or a kill
+    // leaves the last statistics as they were.
+    const std::string temporary = std::string(path) + ".tmp";
+    FILE* file = std::fopen(temporary.c_str(), "w");
     if (!file) return false;
     if (level_end_ticks == level_start_ticks) level_end_ticks = level_start_ticks + 1;
     uint32_t elapsed = level_end_ticks - level_start_ticks;
     double fps = frame_count / (elapsed / 1000.0);
-    std::fprintf(file, "KELPWAR v0.2 -= Murkel software =-\n");
-    std::fprintf(file, "--------------------------\n");
-    std::fprintf(file, "fps : %f\n\n", fps);
-    std::fprintf(file, "TIME : %d\n", static_cast<int>(elapsed));
-    std::fprintf(file, "FRAMES : %d\n", frame_count);
-    std::fclose(file);
-    return true;
+    bool ok = std::fprintf(file, "KELPWAR v0.2 -= Murkel software =-\n") >= 0;
+    ok = std::fprintf(file, "--------------------------\n") >= 0 && ok;
+    ok = std::fprintf(file, "fps : %f\n\n", fps) >= 0 && ok;
+    ok = std::fprintf(file, "TIME : %d\n", static_cast<int>(elapsed)) >= 0 && ok;
+    ok = std::fprintf(file, "FRAMES : %d\n", frame_count) >= 0 && ok;
+    ok = std::fclose(file) == 0 && ok;
+    ok = ok && std::rename(temporary.c_str(), path) == 0;
+    if (!ok) std::remove(temporary.c_str());
+    return ok;
 }
 
 int kelpwar_main(int count, char** arguments) {

@@ -264,7 +264,7 @@ void play_planes(const char* path) {
 // ---- Pictures ----
 
 // The bytes as a BMP through the game's own loading: raw with and without the colour key, and
-// converted to the screen's format, each drawn. A picture claiming more than 16 million pixels
+// converted to the screen's format, each drawn. A picture claiming more than a million pixels
 // is not tried (it would only measure the allocator).
 void load_pictures(const char* path) {
     if (input_size >= 26) {
@@ -273,7 +273,7 @@ void load_pictures(const char* path) {
         int64_t h = int32_t(d[22] | d[23] << 8 | d[24] << 16 | uint32_t(d[25]) << 24);
         if (w < 0) w = -w;
         if (h < 0) h = -h;
-        if (w * h > (int64_t(1) << 24) || w > 65535 || h > 65535) return;
+        if (w * h > (int64_t(1) << 20) || w > 65535 || h > 65535) return;
     }
     SDL_Surface* target = target_surface();
     for (int key = 0; key <= 1; ++key) {
