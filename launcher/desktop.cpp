@@ -73,7 +73,7 @@ LauncherOptions first_options() {
 // ---- The player's game folder ----
 
 // The game and the launcher; a further installed program gets its line here.
-const char* const INSTALLED_PROGRAMS[] = {"kelpwar", "launcher"};
+const char* const INSTALLED_PROGRAMS[] = {"kelpwar", "launcher", "kelpwar-check", "kelpwar-text"};
 const int INSTALLED_PROGRAM_COUNT = int(sizeof(INSTALLED_PROGRAMS) / sizeof(INSTALLED_PROGRAMS[0]));
 const char* const PLAYER_FILES[] = {"SCRIPT/topten.scr"};
 const int PLAYER_FILE_COUNT = int(sizeof(PLAYER_FILES) / sizeof(PLAYER_FILES[0]));

@@ -162,8 +162,12 @@ TEST_P(EnvironmentFault, EveryWriteFailsCleanlyAndKeepsTheOldFile) {
         }
         EXPECT_FALSE(written);
         EXPECT_EQ(test::read_file(c.path), old_text);
-        if (std::string(c.name) == "topten") EXPECT_EQ(error, "Nemohu zapsat do souboru SCRIPT/topten.scr !!!\n");
-        if (std::string(c.name) == "opt") EXPECT_EQ(error.rfind("Cannot write opt/opt.dat: ", 0), 0u) << error;
+        if (std::string(c.name) == "topten") {
+            EXPECT_EQ(error, "Nemohu zapsat do souboru SCRIPT/topten.scr !!!\n");
+        }
+        if (std::string(c.name) == "opt") {
+            EXPECT_EQ(error.rfind("Cannot write opt/opt.dat: ", 0), 0u) << error;
+        }
         // Nothing is left behind beside the file.
         std::vector<std::string> left;
         for (const char* name : {"SCRIPT/topten.scr.tmp", "out/fps.txt.tmp"})

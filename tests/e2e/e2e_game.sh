@@ -8,6 +8,7 @@
 # Usage: e2e_game.sh GAME_FOLDER ARTIFACT_FOLDER
 # Exit status 77 (skipped) only when no X server can be started here.
 set -uo pipefail
+source "$(dirname "$0")/../support/xvfb.sh"
 
 dist=$1
 artifacts=$2
@@ -31,7 +32,6 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/kelpwar-game-e2e-XXXXXX")
 game="$work/game"
 rm -rf "$artifacts"
 mkdir -p "$artifacts"
-xvfb_pid=""
 launcher_pid=""
 
 cleanup() {
@@ -46,7 +46,7 @@ cleanup() {
       sleep 0.1
     done
   fi
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2> /dev/null
+  xvfb_stop
   wait 2> /dev/null
   rm -rf "$work"
 }
@@ -64,20 +64,8 @@ fail() {
 
 step() { echo "== $*"; }
 
-# ---- The X server: a free display number comes back from the server itself.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3> "$work/display" 2> "$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  kill -0 "$xvfb_pid" 2> /dev/null || break
-  sleep 0.1
-done
-if [ ! -s "$work/display" ]; then
-  echo "SKIPPED: Xvfb cannot start here:"
-  cat "$work/xvfb.log"
-  exit 77
-fi
-export DISPLAY=":$(head -n 1 "$work/display")"
+# ---- The X server.
+xvfb_start "$work" 1024x768 || exit $?
 export SDL_AUDIODRIVER=dummy
 unset SDL_VIDEODRIVER  # the real x11 driver: the test environment may set the dummy one
 
@@ -105,19 +93,7 @@ EOF
 chmod +x "$game/kelpwar"
 
 # ---- Helpers.
-# Polls a condition for up to $1 seconds.
-within() {
-  local seconds=$1
-  shift
-  local end=$((SECONDS + seconds))
-  while [ "$SECONDS" -lt "$end" ]; do
-    "$@" && return 0
-    sleep 0.2
-  done
-  "$@"
-}
-visible() { xdotool search --onlyvisible --name "$1" 2> /dev/null | head -n 1; }
-shown() { [ -n "$(visible "$1")" ]; }
+# within, visible and shown come from the shared Xvfb helpers.
 game_ended() { [ -s "$game/game.status" ]; }
 
 shot_number=0

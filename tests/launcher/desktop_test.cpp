@@ -95,13 +95,15 @@ TEST(PlayerFolder, XdgDataHomeFirstThenHome) {
     EXPECT_EQ(error, "Cannot find a folder for the game's files: neither XDG_DATA_HOME nor HOME names one.");
 }
 
-// An installation in a temporary folder: two programs and a little shipped data.
+// An installation in a temporary folder: the programs and a little shipped data.
 class PrepareFolder : public testing::Test {
 protected:
     void SetUp() override {
         base_ = folder_.path();
         test::write_file("prefix/lib/kelpwar/kelpwar", "game");
         test::write_file("prefix/lib/kelpwar/launcher", "launcher");
+        test::write_file("prefix/lib/kelpwar/kelpwar-check", "checker");
+        test::write_file("prefix/lib/kelpwar/kelpwar-text", "lettering");
         test::write_file("prefix/share/kelpwar/SCRIPT/levels.scr", "LEVEL1 PRVNI 0\n");
         test::write_file("prefix/share/kelpwar/SCRIPT/topten.scr", "NEMO 12000 6\n");
         test::write_file("prefix/share/kelpwar/SCRIPT/LEVEL1/delo.scr", "shipped vessel\n");
@@ -125,6 +127,8 @@ TEST_F(PrepareFolder, FirstStartLinksProgramsAndDataAndCopiesThePlayersFiles) {
     ASSERT_TRUE(prepare()) << error_;
     EXPECT_EQ(link_of("kelpwar"), fs::path(installation_.programs) / "kelpwar");
     EXPECT_EQ(link_of("launcher"), fs::path(installation_.programs) / "launcher");
+    EXPECT_EQ(link_of("kelpwar-check"), fs::path(installation_.programs) / "kelpwar-check");
+    EXPECT_EQ(link_of("kelpwar-text"), fs::path(installation_.programs) / "kelpwar-text");
     EXPECT_EQ(link_of("SCRIPT/levels.scr"), fs::path(installation_.data) / "SCRIPT/levels.scr");
     EXPECT_EQ(link_of("SCRIPT/LEVEL1/delo.scr"), fs::path(installation_.data) / "SCRIPT/LEVEL1/delo.scr");
     EXPECT_EQ(link_of("GFX/panel.bmp"), fs::path(installation_.data) / "GFX/panel.bmp");
