@@ -54,7 +54,7 @@ trap cleanup EXIT
 
 fail() {
   echo "FAIL: $*"
-  import -window root "$artifacts/failure.png" 2> /dev/null && echo "Screen at the failure: $artifacts/failure.png"
+  timeout 10 import -window root "$artifacts/failure.png" 2> /dev/null && echo "Screen at the failure: $artifacts/failure.png"
   for f in game.out game.err launcher.log; do
     echo "--- $f (last lines)"
     tail -n 20 "$game/$f" 2> /dev/null
@@ -102,11 +102,12 @@ screenshot() {
   shot_number=$((shot_number + 1))
   local file
   file=$(printf '%s/%02d-%s.png' "$artifacts" "$shot_number" "$1")
-  import -window root "$file" 2> /dev/null || fail "cannot take the screenshot $1"
+  timeout 10 import -window root "$file" 2> /dev/null || fail "cannot take the screenshot $1"
 }
 
 # The game window's picture, for comparing with the game's own pictures.
-grab() { import -window "$win" "$work/grab.png" 2> /dev/null; }
+# Every grab is bounded: import waits on the X server, which a window going away can stall.
+grab() { timeout 10 import -window "$win" "$work/grab.png" 2> /dev/null; }
 
 # Part of the last grab compared with part of a picture of the game folder: true when fewer than
 # max_percent of the pixels differ by more than the 16-bit display can explain.
@@ -213,7 +214,7 @@ wait_for 5 GFX/MENU/main2.bmp 200 186 240 44 || fail "Up did not bring the highl
 # While the level loads, the window is grabbed as fast as the machine allows and the grabs are
 # compared afterwards: comparing between looks is too slow on a busy machine to be sure of
 # catching a screen that stays up for one second.
-(for i in $(seq 1000 1300); do import -window "$win" "$work/loading-$i.png" 2> /dev/null; done) &
+(for i in $(seq 1000 1300); do timeout 10 import -window "$win" "$work/loading-$i.png" 2> /dev/null; done) &
 grabber=$!
 press Return
 

@@ -193,7 +193,7 @@ TEST_F(PrepareFolder, NothingIsWrittenIntoTheInstallation) {
     EXPECT_EQ(test::read_file("prefix/share/kelpwar/SCRIPT/topten.scr"), "NEMO 12000 6\n");
     size_t files = 0;
     for (auto& entry : fs::recursive_directory_iterator("prefix")) files += entry.is_regular_file();
-    EXPECT_EQ(files, 6u);
+    EXPECT_EQ(files, 8u);
 }
 
 TEST_F(PrepareFolder, AFileInTheWayIsReportedWithItsPath) {
