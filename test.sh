@@ -11,12 +11,12 @@ jobs=$(nproc)
 here=$(pwd)
 
 echo "== Build (gcc)"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELPWAR_TESTS=ON > /dev/null
 cmake --build build -j"$jobs"
 
 echo "== Build (clang, sanitizers, fuzzers)"
 CC=clang CXX=clang++ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug \
-  -DKELPWAR_SANITIZE=ON -DKELPWAR_FUZZ=ON > /dev/null
+  -DKELPWAR_SANITIZE=ON -DKELPWAR_FUZZ=ON -DKELPWAR_TESTS=ON > /dev/null
 cmake --build build-asan -j"$jobs"
 
 # What the passing tests of one build said beyond passing: skipped tests, and every line of their
