@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdint>
 
 // ---- Capacities shared across subsystems ----
@@ -84,7 +85,13 @@ uint32_t game_rand_state();
 
 // ---- Safe arithmetic on numbers that come from data ----
 // Truncates toward zero like a C cast, but saturates instead of overflowing; NaN gives 0.
-int32_t trunc_to_int(double value);
+// Inline: every particle, shot and ring point of a frame goes through it.
+inline int32_t trunc_to_int(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483647.0) return INT32_MAX;
+    if (value <= -2147483648.0) return INT32_MIN;
+    return static_cast<int32_t>(value);
+}
 // x mod n for a divisor read from a file: 0 when n is 0 (instead of a crash).
 int32_t safe_mod(int32_t x, int32_t n);
 // x / n for a divisor read from a file: 0 when n is 0, and no overflow for INT_MIN / -1.

@@ -2,7 +2,6 @@
 #include "game/core/core.h"
 
 #include <climits>
-#include <cmath>
 
 SDL_Surface* screen = nullptr;
 int32_t mouse_x = 0;
@@ -38,13 +37,6 @@ int game_rand() {
 void reset_game_rand(uint32_t state) { rand_state = state; }
 
 uint32_t game_rand_state() { return rand_state; }
-
-int32_t trunc_to_int(double value) {
-    if (std::isnan(value)) return 0;
-    if (value >= 2147483647.0) return INT32_MAX;
-    if (value <= -2147483648.0) return INT32_MIN;
-    return static_cast<int32_t>(value);
-}
 
 int32_t safe_mod(int32_t x, int32_t n) {
     if (n == 0 || (n == -1)) return 0;

@@ -12,11 +12,6 @@ int32_t last_monster_type = -1;
 
 static_assert(sizeof monsters / sizeof monsters[0] == MAX_MONSTER_TYPES, "one record per monster type");
 
-Monster* monster_type(int kind) {
-    if (kind < 0 || kind >= MAX_MONSTER_TYPES) return nullptr;
-    return &monsters[kind];
-}
-
 namespace {
 
 enum class Action {

@@ -45,8 +45,9 @@ extern Monster monsters[MAX_MONSTER_TYPES];
 // Number of the last type read by the last load_monsters (at most MAX_MONSTER_TYPES - 1); -1 for none.
 extern int32_t last_monster_type;
 
-// The type numbered kind, or nullptr when kind is outside the table.
-Monster* monster_type(int kind);
+// The type numbered kind, or nullptr when kind is outside the table. Inline: the impact tests
+// ask it for every monster near a landing shot.
+inline Monster* monster_type(int kind) { return kind < 0 || kind >= MAX_MONSTER_TYPES ? nullptr : &monsters[kind]; }
 
 // Reads potvory.scr: record keys go straight into the current type, the numeric keys are pending
 // values of the whole file that every "[END]" copies into its type. Logs one line per value.

@@ -22,11 +22,50 @@ int32_t clamp_to_int(int64_t value) {
     return value > INT32_MAX ? INT32_MAX : value < INT32_MIN ? INT32_MIN : static_cast<int32_t>(value);
 }
 
+// A monster that may be struck: surfaced, not dying, of a known type.
+bool strikable(const LiveMonster& m) {
+    return m.active == 1 && m.depth >= 0 && m.dying_frame == -1 && monster_type(m.kind) != nullptr;
+}
+
+// What the quick test of a monster needs, taken once per frame from the monsters that were
+// strikable at the first impact. A hit can only take a monster out of play (it dies), never
+// bring one in, nor move one or change its type, so the list holds every monster that may still
+// be struck later in the frame, in slot order; each is tested in full again before it is struck.
+struct Target {
+    int64_t x, y;    // its screen position
+    int64_t margin;  // half its picture's height, plus one (see near_enough)
+    int32_t slot;    // in live_monsters
+};
+
+// False only when the truncated distance is surely beyond half + reach. The square root in doubles
+// never comes out more than one below the larger of |dx| and |dy| (the squares round by less than
+// a part in 2^52 and the coordinates stay far below 2^52), so a monster whose box, widened by one
+// pixel, misses the impact point is out of reach; near the edge of the box the full test decides.
+bool near_enough(const Target& t, int64_t px, int64_t py, int64_t reach) {
+    const int64_t limit = t.margin + reach;
+    const int64_t dx = t.x - px, dy = t.y - py;
+    return dx <= limit && -dx <= limit && dy <= limit && -dy <= limit;
+}
+
+int gather_targets(Target (&targets)[MAX_LIVE_MONSTERS]) {
+    int count = 0;
+    for (int slot = 0; slot < MAX_LIVE_MONSTERS; ++slot) {
+        const LiveMonster& m = live_monsters[slot];
+        if (!strikable(m)) continue;
+        const Monster* type = monster_type(m.kind);
+        const int64_t half = type->bitmap ? type->bitmap->h / 2 : 0;
+        targets[count++] = {m.screen_x, m.screen_y, half + 1, slot};
+    }
+    return count;
+}
+
 }  // namespace
 
 // Bombs and surface runners strike the vessel; shells collect bonuses; every kind strikes every
 // monster but the one that fired it, and one impact may strike several monsters.
 void resolve_impacts(Submarine& sub) {
+    Target targets[MAX_LIVE_MONSTERS];
+    int target_count = -1;  // gathered at the first impact of the frame
     for (Projectile& shot : projectiles) {
         if (!((shot.active == 0 && shot.impact == IMPACT_LANDED) || shot.impact == IMPACT_RUNNING)) continue;
         shot.impact = IMPACT_NONE;
@@ -43,11 +82,14 @@ void resolve_impacts(Submarine& sub) {
 
         if (weapon.typ == WEAPON_SHELL) try_pick_up_bonuses(px, py, shot_half_size(weapon), weapon.tolerance);
 
-        for (LiveMonster& m : live_monsters) {
-            if (m.active != 1 || m.depth < 0 || m.dying_frame != -1 || m.slot == shot.owner) continue;
+        if (target_count < 0) target_count = gather_targets(targets);
+        for (int i = 0; i < target_count; ++i) {
+            const Target& target = targets[i];
+            if (!near_enough(target, px, py, reach)) continue;
+            LiveMonster& m = live_monsters[target.slot];
+            if (!strikable(m) || m.slot == shot.owner) continue;
             const Monster* type = monster_type(m.kind);
-            if (!type) continue;
-            int64_t half = type->bitmap ? type->bitmap->h / 2 : 0;
+            const int64_t half = type->bitmap ? type->bitmap->h / 2 : 0;
             if (screen_distance(m.screen_x, m.screen_y, px, py) > half + reach) continue;
             m.health = clamp_to_int(int64_t(m.health) - weapon.poskozeni);
             // A wounded monster slows in proportion to the health it has left; a type without

@@ -1,6 +1,10 @@
 // Shot impacts: who can hit whom, reach, slowing, kills with score and released bonuses.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+#include <cstdint>
+
 #include "game/bonuses/bonuses.h"
 #include "game/core/core.h"
 #include "game/monsters/monsters.h"
@@ -146,6 +150,23 @@ TEST_F(Impacts, WoundedMonsterSlowsThenDies) {
     EXPECT_EQ(score, 250);
 }
 
+// Two shots land on one monster in the same frame: the first kills it, and the second, tested
+// after it, finds it dying and strikes the monster behind it alone.
+TEST_F(Impacts, MonsterKilledEarlierInTheFrameIsNotStruckAgain) {
+    weapons[0].poskozeni = 10;
+    LiveMonster& first = monster(0, 100, 100);
+    LiveMonster& behind = monster(1, 110, 100);
+    landing(3, 80, 100);                          // 20 from the first, 30 from the one behind
+    Projectile& second = landing(4, 100, 100);  // on the first, 10 from the one behind
+    resolve_impacts(sub);
+    EXPECT_EQ(first.health, 0);
+    EXPECT_EQ(first.dying_frame, 0);
+    EXPECT_EQ(behind.health, 0);
+    EXPECT_EQ(behind.dying_frame, 0);
+    EXPECT_EQ(score, 500);  // one kill each
+    EXPECT_EQ(second.hit_target, 1);
+}
+
 TEST_F(Impacts, KillReleasesTheBonusAndScoresInTheSameFrame) {
     weapons[0].poskozeni = 50;
     frame_count = 40;
@@ -188,5 +209,50 @@ TEST_F(Impacts, ExtremeValuesStayDefined) {
     EXPECT_EQ(m.health, INT32_MAX);
     EXPECT_EQ(m.vx, 0.0f);  // a type without health to compare with stops
 }
+
+// Around the edge of reach, along an axis, on a slant and at the far ends of the int range, a
+// monster is struck exactly when the truncated screen distance is within half its height plus the
+// shot's reach: the quick box test in front of the distance never turns away a monster in reach.
+struct ReachCase {
+    const char* name;
+    int tolerance;
+    int monster_x, monster_y;  // the shot lands at monster + (dx, dy)
+    int dy;                    // dx runs over every value from first_dx to last_dx
+    int64_t first_dx, last_dx;
+};
+
+class ReachEdge : public Impacts, public testing::WithParamInterface<ReachCase> {};
+
+TEST_P(ReachEdge, StruckExactlyWithinTheDistance) {
+    const ReachCase& c = GetParam();
+    weapons[0].tolerance = c.tolerance;
+    const int64_t reach = 16 + 8 + int64_t(c.tolerance);  // monster's half height + shot's + tolerance
+    for (int64_t dx = c.first_dx; dx <= c.last_dx; ++dx) {
+        const int64_t shot_x = int64_t(c.monster_x) + dx;
+        const int64_t shot_y = int64_t(c.monster_y) + c.dy;
+        ASSERT_GE(shot_x, INT32_MIN);
+        ASSERT_LE(shot_x, INT32_MAX);
+        LiveMonster& m = monster(5, c.monster_x, c.monster_y);
+        landing(2, int(shot_x), int(shot_y));
+        resolve_impacts(sub);
+        const double fx = double(c.monster_x) - double(shot_x), fy = double(c.monster_y) - double(shot_y);
+        const bool in_reach = int64_t(std::sqrt(fx * fx + fy * fy)) <= reach;
+        EXPECT_EQ(m.health, in_reach ? 6 : 10) << "dx " << dx;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReachEdge,
+    testing::Values(ReachCase{"AlongTheAxis", 0, 200, 200, 0, 20, 28},
+                    ReachCase{"AlongTheAxisLeft", 0, 200, 200, 0, -28, -20},
+                    ReachCase{"Slanted", 0, 200, 200, 17, 12, 22},
+                    ReachCase{"SlantedUpLeft", 0, 200, 200, -17, -22, -12},
+                    ReachCase{"NegativeToleranceReachesOnlyTheCentre", -24, 200, 200, 0, -3, 3},
+                    ReachCase{"ToleranceBelowAnyReach", -30, 200, 200, 0, -3, 3},
+                    ReachCase{"HugeReachAlongTheAxis", INT32_MAX, INT32_MAX, 0, 0, -2147483677LL, -2147483663LL},
+                    ReachCase{"HugeReachSlanted", INT32_MAX, INT32_MAX, 0, 65536, -2147483677LL, -2147483663LL},
+                    ReachCase{"HugeReachFromTheOtherEnd", INT32_MAX, INT32_MIN, INT32_MAX, -1, 2147483663LL,
+                              2147483677LL}),
+    [](const testing::TestParamInfo<ReachCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
