@@ -21,11 +21,6 @@ int32_t clamp_to_int(int64_t value) {
     return static_cast<int32_t>(value);
 }
 
-// A colours entry by a number that may come from data; nullptr outside the table.
-const Animation* colour_at(int index) {
-    return index >= 0 && index < MAX_COLOURS ? &image_set.colours[index] : nullptr;
-}
-
 // Inside a frame of the level loop every slot below search_start is known to be busy, so the
 // search for free slots starts there instead of at slot 0 (with a full pool and a few hundred
 // runners throwing up spray, the searches from slot 0 were most of a frame). Only the pool's own
@@ -106,43 +101,94 @@ void init_particle(Particle& particle, int x, int y, int direction, float speed,
     particle.active = 1;
 }
 
-void update_particles(SDL_Surface* surface) {
-    for (Particle& particle : particles)
-        if (particle.active) update_particle(particle, surface);
+namespace {
+
+// The screen's size and, per colours entry, what drawing its strip needs: the same for every
+// particle of a frame, so update_particles looks them up once instead of 5000 times.
+struct StripInfo {
+    SDL_Surface* image = nullptr;  // nullptr: nothing to draw (nor to print onto the seabed)
+    int frames = 0;                // frames in the strip; 0 or less: no strip to walk through
+    int frame_width = 0;
+};
+
+struct ParticleFrame {
+    int width = SCREEN_WIDTH, height = SCREEN_HEIGHT;
+    bool no_room = false;  // a negative size (SDL gives none): every particle is off the screen
+    StripInfo strips[MAX_COLOURS];
+};
+
+void look_up_frame(ParticleFrame& frame, const SDL_Surface* surface) {
+    if (surface) {
+        frame.width = surface->w;
+        frame.height = surface->h;
+    }
+    frame.no_room = frame.width < 0 || frame.height < 0;
+    for (int i = 0; i < MAX_COLOURS; ++i) {
+        const Animation& entry = image_set.colours[i];
+        StripInfo& strip = frame.strips[i];
+        strip.image = entry.image;
+        strip.frames = entry.frames;
+        strip.frame_width = entry.image && entry.frames > 0 ? entry.image->w / entry.frames : 0;
+    }
 }
 
-void update_particle(Particle& particle, SDL_Surface* surface) {
-    const Animation* entry = colour_at(particle.image);
+// The position saturates like trunc_to_int does; a float in [-2^31, 2^31) converts directly.
+int32_t float_to_int(float value) {
+    if (value >= -2147483648.0f && value < 2147483648.0f) return static_cast<int32_t>(value);
+    return trunc_to_int(value);
+}
+
+// One frame of one particle: moved, retired off the screen or at the end of its life (a stamp
+// prints itself onto the seabed then), and drawn. Its colours entry is a number from data:
+// outside the table nothing is drawn.
+void step_particle(Particle& particle, SDL_Surface* surface, const ParticleFrame& frame) {
+    const StripInfo* strip =
+        particle.image >= 0 && particle.image < MAX_COLOURS ? &frame.strips[particle.image] : nullptr;
     if (particle.active) {
         particle.x += particle.vx;
         particle.y += particle.vy;
         // An infinite speed (the wake at its top speed) saturates here and leaves the screen.
-        particle.screen_x = trunc_to_int(particle.x);
-        particle.screen_y = trunc_to_int(particle.y);
-        const int width = surface ? surface->w : SCREEN_WIDTH;
-        const int height = surface ? surface->h : SCREEN_HEIGHT;
-        if (particle.screen_x < 0 || particle.screen_x > width || particle.screen_y < 0 ||
-            particle.screen_y > height)
+        particle.screen_x = float_to_int(particle.x);
+        particle.screen_y = float_to_int(particle.y);
+        // Off the screen: x outside [0, width] or y outside [0, height]; with sizes of 0 or more
+        // a negative position compares as a huge unsigned one.
+        if (frame.no_room || uint32_t(particle.screen_x) > uint32_t(frame.width) ||
+            uint32_t(particle.screen_y) > uint32_t(frame.height))
             particle.active = 0;
         if (particle.end_frame <= frame_count) {
             particle.active = 0;
-            if (particle.stamp == 1 && entry && entry->image)
-                blit_part(entry->image, 0, 0, entry->image->w, entry->image->h, image_set.seabed[0].image,
-                             particle.screen_x, particle.screen_y);
+            if (particle.stamp == 1 && strip && strip->image)
+                blit_part(strip->image, 0, 0, strip->image->w, strip->image->h, image_set.seabed[0].image,
+                          particle.screen_x, particle.screen_y);
         }
     }
     if (!particle.active && frame_search) {
         const int slot = slot_of(particle);
         if (slot >= 0 && slot < search_start) search_start = slot;
     }
-    if (!particle.active || !entry || !entry->image) return;
-    const int frames = entry->frames;
+    if (!particle.active || !strip || !strip->image) return;
+    const int frames = strip->frames;
     if (frames <= 0 || particle.life == 0) return;  // no strip to walk through
-    const int frame_width = entry->image->w / frames;
+    const int frame_width = strip->frame_width;
     const int64_t k = (static_cast<int64_t>(particle.end_frame) - frame_count) * frames / particle.life;
     // In the frame of its birth k is one past the strip, and blit_part draws nothing there.
-    blit_part(entry->image, clamp_to_int(k * frame_width), 0, frame_width, entry->image->h, surface,
-                 particle.screen_x, particle.screen_y);
+    blit_part(strip->image, clamp_to_int(k * frame_width), 0, frame_width, strip->image->h, surface,
+              particle.screen_x, particle.screen_y);
+}
+
+}  // namespace
+
+void update_particles(SDL_Surface* surface) {
+    ParticleFrame frame;
+    look_up_frame(frame, surface);
+    for (Particle& particle : particles)
+        if (particle.active) step_particle(particle, surface, frame);
+}
+
+void update_particle(Particle& particle, SDL_Surface* surface) {
+    ParticleFrame frame;
+    look_up_frame(frame, surface);
+    step_particle(particle, surface, frame);
 }
 
 void clamp_vector_length(float& vx, float& vy, int max_length) {

@@ -108,6 +108,43 @@ INSTANTIATE_TEST_SUITE_P(Cases, ParticleEdges,
                                          EdgeCase{"PastLeftEdgeGoes", 0, 5, 180, 2, -1, 0}),
                          [](const testing::TestParamInfo<EdgeCase>& info) { return std::string(info.param.name); });
 
+// A particle placed at (x, y) and standing still: its screen position truncates toward zero and
+// saturates at the ends of the int range (not a number gives 0), and it stays while the position
+// is within [0, 640] x [0, 480].
+struct PlaceCase {
+    const char* name;
+    float x, y;
+    int32_t screen_x, screen_y;
+    int active;
+};
+
+class ParticlePlaces : public Particles, public testing::WithParamInterface<PlaceCase> {};
+
+TEST_P(ParticlePlaces, PositionAndScreenBounds) {
+    const PlaceCase& c = GetParam();
+    init_particle(particles[0], 0, 0, 0, 0.0f, 100, 0, 0);
+    particles[0].x = c.x;
+    particles[0].y = c.y;
+    update_particle(particles[0], screen);
+    EXPECT_EQ(particles[0].screen_x, c.screen_x);
+    EXPECT_EQ(particles[0].screen_y, c.screen_y);
+    EXPECT_EQ(particles[0].active, c.active);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ParticlePlaces,
+    testing::Values(PlaceCase{"BottomEdgeStays", 5.0f, 480.0f, 5, 480, 1},
+                    PlaceCase{"PastBottomEdgeGoes", 5.0f, 481.0f, 5, 481, 0},
+                    PlaceCase{"JustAboveTheTopTruncatesToZeroAndStays", 5.0f, -0.5f, 5, 0, 1},
+                    PlaceCase{"AboveTheTopGoes", 5.0f, -1.0f, 5, -1, 0},
+                    PlaceCase{"LargestBelowTheIntRange", 2147483520.0f, 5.0f, 2147483520, 5, 0},
+                    PlaceCase{"TopOfTheIntRangeSaturates", 2147483648.0f, 5.0f, INT32_MAX, 5, 0},
+                    PlaceCase{"BottomOfTheIntRange", 5.0f, -2147483648.0f, 5, INT32_MIN, 0},
+                    PlaceCase{"BelowTheIntRangeSaturates", 5.0f, -2147483904.0f, 5, INT32_MIN, 0},
+                    PlaceCase{"InfinitelyFarSaturates", -INFINITY, 5.0f, INT32_MIN, 5, 0},
+                    PlaceCase{"NotANumberGivesZeroAndStays", NAN, 5.0f, 0, 5, 1}),
+    [](const testing::TestParamInfo<PlaceCase>& info) { return std::string(info.param.name); });
+
 TEST_F(Particles, InfiniteSpeedLeavesAtOnceWithoutConvertingInfinity) {
     init_particle(particles[0], 320, 240, 10, INFINITY, 20, 0, 0);
     update_particle(particles[0], screen);
