@@ -78,26 +78,46 @@ float segment_distance(float x, float y, float ax, float ay, float bx, float by)
 
 Cover second_act_cover(const Mood& m, float x, float y, int frame) {
     Cover out;
-    if (m.seed == 707) {  // hulls lying on the silt, ribs showing through rust
+    if (m.seed == 707) {  // hulls lying on the silt: rusted sides, a planked deck, a deckhouse, holes
         struct Hull { float x, y, angle, length, beam; };
-        const Hull hulls[] = {{110, 110, 0.5f, 150, 26}, {540, 150, -0.9f, 120, 22}, {120, 400, -0.3f, 170, 30},
-                              {520, 410, 0.35f, 140, 24}, {330, 60, 0.05f, 90, 16}};
+        const Hull hulls[] = {{115, 112, 0.5f, 170, 40}, {545, 150, -0.9f, 140, 34}, {125, 398, -0.3f, 190, 44},
+                              {525, 405, 0.35f, 160, 38}, {335, 58, 0.05f, 110, 26}};
         for (const Hull& h : hulls) {
             float c = std::cos(h.angle), s = std::sin(h.angle);
-            float dx = x - h.x, dy = (y - h.y) / SLANT;
-            float u = dx * c + dy * s, v = -dx * s + dy * c;
-            float half = h.length / 2;
-            // A pointed bow, a square stern.
-            float beam = h.beam * (u > half * 0.55f ? std::max(0.0f, (half - u) / (half * 0.45f)) : 1.0f);
-            if (std::fabs(u) > half || std::fabs(v) > beam / 2) continue;
-            float edge = beam / 2 - std::fabs(v);
-            float rib = std::fabs(std::fmod(u + 400, 11.0f) - 5.5f);
-            float rust = fbm(x / 9.0f, y / 9.0f, 2, 71);
-            Colour hull = mix(rgb(90, 60, 40), m.accent, rust);
-            if (rib < 1.2f && edge > 2.5f) hull = rgb(40, 30, 24);            // ribs
-            if (edge < 2.2f) hull = scale(hull, v < 0 ? 1.35f : 0.6f);  // the lit and the shaded rail
-            if (rust > 0.62f && edge > 4) hull = rgb(20, 26, 24);             // holes in the plating
-            out = {hull, 0.9f};
+            // Its shadow on the silt, down and to the right.
+            for (int pass = 0; pass < 2; ++pass) {
+                float dx = x - h.x - (pass == 0 ? 7 : 0), dy = (y - h.y - (pass == 0 ? 5 : 0)) / SLANT;
+                float u = dx * c + dy * s, v = -dx * s + dy * c;
+                float half = h.length / 2;
+                // A pointed bow, a rounded stern.
+                float beam = h.beam * (u > half * 0.45f ? std::sqrt(std::max(0.0f, (half - u) / (half * 0.55f))) : 1.0f);
+                if (u < -half * 0.85f) beam *= std::sqrt(std::max(0.0f, 1 - ((u + half * 0.85f) / (half * 0.15f)) *
+                                                                           ((u + half * 0.85f) / (half * 0.15f))));
+                if (std::fabs(u) > half || std::fabs(v) > beam / 2) continue;
+                if (pass == 0) {
+                    out = {rgb(4, 10, 10), 0.55f};
+                    continue;
+                }
+                float edge = beam / 2 - std::fabs(v);
+                float rust = fbm(x / 9.0f, y / 9.0f, 3, 71);
+                Colour hull;
+                if (edge < 3.5f) {  // the rail and the side, lit on the upper-left
+                    hull = mix(rgb(100, 52, 32), m.accent, rust * 0.7f);
+                    hull = scale(hull, v < 0 ? 1.3f : 0.55f);
+                } else {  // the deck: planks along the ship, rotten in patches
+                    float plank = std::fabs(std::fmod(v + 100, 4.0f) - 2);
+                    hull = mix(rgb(78, 72, 60), rgb(54, 50, 42), rust);
+                    if (plank < 0.45f) hull = rgb(32, 30, 26);
+                    if (rust > 0.64f) hull = rgb(14, 20, 18);  // holes into the hold
+                }
+                // The deckhouse aft of the middle, with its lit roof.
+                if (u > -half * 0.45f && u < -half * 0.1f && std::fabs(v) < beam * 0.28f) {
+                    hull = rgb(118, 112, 100);
+                    if (std::fabs(v) > beam * 0.22f || u < -half * 0.41f) hull = rgb(70, 60, 50);
+                    if (std::fabs(std::fmod(u + 100, 7.0f) - 3.5f) < 1 && std::fabs(v) < beam * 0.1f) hull = rgb(20, 24, 24);
+                }
+                out = {hull, 0.92f};
+            }
         }
     } else if (m.seed == 808) {  // floes of ice drifting on dark water, with cracks
         float drift = frame * 1.5f;
@@ -118,7 +138,14 @@ Cover second_act_cover(const Mood& m, float x, float y, int frame) {
             float depth = 1 - std::fabs(d) / width;
             Colour dark = mix(rgb(20, 26, 40), rgb(0, 2, 6), smoothstep(0.0f, 0.5f, depth));
             out = {dark, 0.95f};
-            if (d < -width + 5) out = {rgb(110, 120, 140), 0.8f};  // the lit lip
+            float into = d + width;  // pixels down the near wall from its lip
+            if (into < 22) {  // the near wall's face, banded by its layers, fading into the dark
+                float strata = 0.5f + 0.5f * std::sin(into * 1.3f + fbm(x / 30.0f, y / 8.0f, 2, 992) * 6);
+                Colour wall = mix(rgb(74, 80, 96), rgb(44, 48, 60), strata);
+                out = {mix(wall, dark, smoothstep(6, 22, into)), 0.95f};
+            }
+            if (into < 4) out = {rgb(120, 130, 150), 0.85f};  // the lit lip
+            if (d > width - 3) out = {rgb(60, 66, 80), 0.7f};  // the far lip, in shadow
         }
         float snow = value_noise(x * 0.6f, y * 0.6f - frame * 2.0f, 991);
         if (snow > 0.97f) out = {rgb(200, 210, 225), 0.6f};
@@ -137,8 +164,17 @@ Cover second_act_cover(const Mood& m, float x, float y, int frame) {
         const float columns[][2] = {{150, 160}, {230, 150}, {470, 130}, {520, 300}, {130, 320}, {400, 400}};
         for (const auto& c : columns) {
             float d = std::hypot(x - c[0], (y - c[1]) / SLANT);
-            if (d < 15) out = {mix(rgb(170, 180, 200), rgb(90, 96, 112), clamp01((x - c[0] + y - c[1]) / 20 + 0.5f)), 0.95f};
-            else if (d < 19 && x > c[0] && y > c[1]) out = {rgb(20, 24, 34), 0.6f};  // its shadow
+            // The shadow first, thrown down and to the right, then the broken top of the column:
+            // a lit rim, fluting around its edge and a rough break in the middle.
+            float sd = std::hypot(x - c[0] - 9, (y - c[1] - 7) / SLANT);
+            if (sd < 16 && d >= 15) out = {rgb(12, 16, 26), 0.6f};
+            if (d < 15) {
+                float a = std::atan2(y - c[1], x - c[0]);
+                Colour top = mix(rgb(176, 184, 200), rgb(100, 106, 122), clamp01((x - c[0] + y - c[1]) / 24 + 0.5f));
+                if (d > 12.5f && std::sin(a * 12) > 0.3f) top = scale(top, 0.7f);                  // fluting
+                if (d < 9 && value_noise(x / 3.0f, y / 3.0f, 1013 + int(c[0])) > 0.6f) top = scale(top, 0.8f);  // the break
+                out = {top, 0.95f};
+            }
         }
     } else if (m.seed == 1111) {  // brine pools: dark and glassy, with salt crusts on their shores
         float n = fbm(x / 90.0f, y / 56.0f, 4, 1121);
