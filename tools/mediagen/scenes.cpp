@@ -425,8 +425,8 @@ void make_level_screens(const std::string& dist) {
         // The second act.
         {"LEVEL 7: THE WRECK FIELD", "Dart fish swarm out of the sunken hulls.", "Small and quick: the harpoon reaches far.", "dart"},
         {"LEVEL 8: THE ICE SHELF", "Ironbacks shrug off light shells.", "Save the harpoon and the mortar for them.", "ironback"},
-        {"LEVEL 9: THE TRENCH", "Spine urchins throw volleys along the water.", "A raider drops mines on your ring.", "urchin"},
-        {"LEVEL 10: THE SUNKEN CITY", "Swarms among the ruins, bombers above.", "Steer with the helm buoy: it turns you faster.", "raider"},
+        {"LEVEL 9: THE TRENCH", "Spine urchins throw volleys along the water.", "A raider seaplane lays mines as it flies.", "urchin"},
+        {"LEVEL 10: THE SUNKEN CITY", "Swarms among the ruins, bombers above.", "Steer with the helm buoy: it turns you faster.", "bomber"},
         {"LEVEL 11: THE BRINE LAKES", "Armour, spines and krakens together.", "Overdrive buoys fire fast but wild.", "kraken"},
         {"LEVEL 12: THE MAELSTROM", "The whole deep turns around the trench.", "The last water. Hold on, captain.", "leviathan"},
     };
