@@ -124,8 +124,8 @@ Cover second_act_cover(const Mood& m, float x, float y, int frame) {
         float n = fbm((x + drift) / 70.0f, y / 44.0f, 4, 881);
         if (n > 0.56f) {
             float crack = std::fabs(value_noise((x + drift) / 11.0f, y / 7.0f, 882) - 0.5f);
-            Colour ice = mix(m.accent, rgb(170, 200, 222), smoothstep(0.56f, 0.75f, n));
-            if (n < 0.585f) ice = rgb(210, 230, 245);  // the bright edge of the floe
+            Colour ice = mix(rgb(150, 178, 204), rgb(196, 216, 236), smoothstep(0.56f, 0.75f, n));
+            if (n < 0.585f) ice = rgb(236, 246, 255);  // the bright edge of the floe
             if (crack < 0.03f) ice = scale(ice, 0.6f);
             out = {ice, 0.85f};
         }
