@@ -3,10 +3,11 @@
 // the perfect player; the table goes to standard output and to artifacts/difficulty.txt beside
 // the game folder (build/artifacts in a build tree).
 //
-//   kelpwar_difficulty [--tries N] [--jobs J] [--game FOLDER] [LEVEL...]
+//   kelpwar_difficulty [--tries N] [--jobs J] [--game FOLDER] [--each] [LEVEL...]
 //
 // LEVEL names level folders of SCRIPT/levels.scr (LEVEL3); without any, every listed level.
-// --jobs plays the levels in J processes at once (the game's state is one per process).
+// --jobs plays the levels in J processes at once (the game's state is one per process); --each
+// also lists every try on standard error.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,7 +31,7 @@ namespace {
 namespace fs = std::filesystem;
 
 int usage() {
-    std::fprintf(stderr, "usage: kelpwar_difficulty [--tries N] [--jobs J] [--game FOLDER] [LEVEL...]\n");
+    std::fprintf(stderr, "usage: kelpwar_difficulty [--tries N] [--jobs J] [--game FOLDER] [--each] [LEVEL...]\n");
     return 2;
 }
 
@@ -76,6 +77,7 @@ void play_levels(const std::vector<int>& indices, int tries, std::ostream& out) 
 
 int main(int argc, char** argv) {
     int tries = 20, jobs = 1;
+    bool each = false;
     std::string game = KELPWAR_DIST_DIR;
     std::vector<std::string> wanted;
     for (int i = 1; i < argc; ++i) {
@@ -86,6 +88,8 @@ int main(int argc, char** argv) {
             if (!parse_count(argv[++i], 1, 64, jobs)) return usage();
         } else if (a == "--game" && i + 1 < argc) {
             game = argv[++i];
+        } else if (a == "--each") {
+            each = true;
         } else if (a.rfind("--", 0) == 0) {
             return usage();
         } else {
@@ -161,7 +165,13 @@ int main(int argc, char** argv) {
             l.directory = listed[index];
             decode(in, l.perfect);
             l.tries.resize(n);
-            for (autoplay::Try& t : l.tries) decode(in, t);
+            for (size_t k = 0; k < l.tries.size(); ++k) {
+                autoplay::Try& t = l.tries[k];
+                decode(in, t);
+                if (each)
+                    std::fprintf(stderr, "%s seed %zu: %s, %d frames, lives %d/%d, gained %d\n", l.directory.c_str(),
+                                 k + 1, t.won ? "won" : "lost", t.frames, t.lives, t.max_lives, t.gained);
+            }
             done[index] = true;
         }
         in.close();

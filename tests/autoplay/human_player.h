@@ -246,8 +246,6 @@ private:
     }
 
     void point(test::InputFrame& f, SDL_Event& event, int x, int y) {
-        x = std::clamp(x, 0, SCREEN_WIDTH - 1);
-        y = std::clamp(y, 0, SCREEN_HEIGHT - 1);
         event = test::motion(x, y);
         mx_ = f.mouse_x = x;
         my_ = f.mouse_y = y;
@@ -284,8 +282,9 @@ private:
                 aiming_ = true;
             }
             // Where it saw the monster, no lead, and the hand's error.
-            const int ax = static_cast<int>(std::lround(target->x + ex_));
-            const int ay = static_cast<int>(std::lround(target->y + ey_));
+            // The pointer stays on the screen: a monster at its edge is aimed at from the edge.
+            const int ax = std::clamp(static_cast<int>(std::lround(target->x + ex_)), 0, SCREEN_WIDTH - 1);
+            const int ay = std::clamp(static_cast<int>(std::lround(target->y + ey_)), 0, SCREEN_HEIGHT - 1);
             const bool on_it = !pressed_ && std::abs(ax - mx_) <= 2 && std::abs(ay - my_) <= 2;
             const double d = sea_distance(target->x - s.vessel_x, target->y - s.vessel_y);
             const int64_t shells = static_cast<int64_t>(current.pocet_strel_na_vystrel) + s.shells_bonus;
