@@ -231,7 +231,7 @@ TEST_F(Content, FontsHaveTheirMarkerRowOf109Glyphs) {
 
 TEST_F(Content, LevelListAndTopTenAreWellFormed) {
     std::vector<std::string> w = words_of(SOURCE_SCRIPTS + "levels.scr");
-    ASSERT_EQ(w.size(), 18u);  // six levels: directory, code, par score
+    ASSERT_EQ(w.size(), 36u);  // twelve levels in two acts: directory, code, par score
     std::set<std::string> codes;
     for (size_t i = 0; i < w.size(); i += 3) {
         EXPECT_TRUE(codes.insert(w[i + 1]).second) << "code used twice: " << w[i + 1];
@@ -247,7 +247,7 @@ TEST_F(Content, LevelListAndTopTenAreWellFormed) {
         EXPECT_LE(std::atol(t[i + 1].c_str()), previous) << "the table is sorted, best first";
         previous = std::atol(t[i + 1].c_str());
         EXPECT_GE(std::atoi(t[i + 2].c_str()), 1);
-        EXPECT_LE(std::atoi(t[i + 2].c_str()), 6);
+        EXPECT_LE(std::atoi(t[i + 2].c_str()), int(w.size() / 3));
     }
 }
 

@@ -1,5 +1,5 @@
 // The shipped game loaded headless with the engine's own loaders: every script, picture and sound
-// of the menu, the intro and the six levels loads without a single error line.
+// of the menu, the intro and every listed level loads without a single error line.
 #include <gtest/gtest.h>
 
 #include <SDL_mixer.h>
@@ -65,7 +65,7 @@ TEST(ShippedGame, EveryScriptLoadsWithoutAnErrorLine) {
     }
     Mix_CloseAudio();
 
-    EXPECT_EQ(level_count, 6);
+    EXPECT_EQ(level_count, 12);  // two acts of six
     EXPECT_EQ(settings.max_heat, 200);
     // Standard error carries the failures; the weapon loader also reports there each sound it did
     // load, and that is the only line allowed.

@@ -22,7 +22,7 @@ struct Mood {
     uint32_t seed;
 };
 
-const Mood MOODS[6] = {
+const Mood MOODS[12] = {
     // 1 The shallows: clear teal water over sand.
     {rgb(10, 60, 86), rgb(40, 130, 140), rgb(150, 150, 110), rgb(30, 84, 40), rgb(60, 70, 70), rgb(210, 250, 240),
      rgb(0, 0, 0), 0.35f, 0.25f, 1.0f, 0.0f, 101},
@@ -41,7 +41,125 @@ const Mood MOODS[6] = {
     // 6 The abyss at night: near black, living lights.
     {rgb(2, 8, 20), rgb(10, 30, 56), rgb(30, 40, 56), rgb(10, 40, 40), rgb(14, 18, 28), rgb(140, 190, 255),
      rgb(80, 255, 230), 0.3f, 0.5f, 0.3f, 0.8f, 606},
+    // The second act.
+    // 7 The wreck field: murky green water over silt and rusting hulls.
+    {rgb(8, 30, 32), rgb(40, 72, 64), rgb(100, 96, 74), rgb(36, 64, 38), rgb(56, 52, 46), rgb(190, 225, 205),
+     rgb(150, 70, 30), 0.2f, 0.3f, 0.5f, 0.8f, 707},
+    // 8 The ice shelf: cold blue water under drifting floes.
+    {rgb(8, 30, 66), rgb(40, 86, 130), rgb(90, 120, 150), rgb(30, 60, 70), rgb(60, 80, 104), rgb(220, 240, 255),
+     rgb(120, 156, 188), 0.0f, 0.2f, 0.6f, 0.8f, 808},
+    // 9 The trench: near black, a chasm across the floor and marine snow falling into it.
+    {rgb(3, 8, 18), rgb(16, 34, 54), rgb(64, 66, 78), rgb(16, 40, 40), rgb(34, 38, 50), rgb(150, 180, 220),
+     rgb(200, 210, 230), 0.1f, 0.6f, 0.25f, 0.8f, 909},
+    // 10 The sunken city: blue-grey flagstones, broken walls and the stumps of columns.
+    {rgb(8, 28, 52), rgb(34, 74, 104), rgb(96, 106, 122), rgb(30, 66, 60), rgb(70, 76, 92), rgb(190, 220, 250),
+     rgb(140, 150, 170), 0.15f, 0.2f, 0.6f, 0.8f, 1010},
+    // 11 The brine lakes: olive mud, dark mirror pools ringed with salt.
+    {rgb(16, 18, 14), rgb(62, 62, 44), rgb(90, 80, 54), rgb(50, 60, 30), rgb(46, 40, 30), rgb(230, 220, 180),
+     rgb(210, 204, 190), 0.1f, 0.3f, 0.4f, 0.8f, 1111},
+    // 12 The maelstrom: dark teal water wound into a spiral of foam around the trench.
+    {rgb(2, 12, 22), rgb(12, 38, 56), rgb(30, 44, 56), rgb(12, 36, 38), rgb(20, 28, 36), rgb(170, 220, 235),
+     rgb(190, 230, 240), 0.1f, 0.3f, 0.4f, 0.8f, 1212},
 };
+
+// The second act's floors: each has a shape of its own laid over the floor, given as a colour
+// and a coverage at a point of the picture (frame turns the moving ones).
+struct Cover {
+    Colour colour;
+    float amount = 0;
+};
+
+// Distance from a point to the segment a-b.
+float segment_distance(float x, float y, float ax, float ay, float bx, float by) {
+    float dx = bx - ax, dy = by - ay;
+    float t = clamp01(((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy));
+    return std::hypot(x - ax - t * dx, y - ay - t * dy);
+}
+
+Cover second_act_cover(const Mood& m, float x, float y, int frame) {
+    Cover out;
+    if (m.seed == 707) {  // hulls lying on the silt, ribs showing through rust
+        struct Hull { float x, y, angle, length, beam; };
+        const Hull hulls[] = {{110, 110, 0.5f, 150, 26}, {540, 150, -0.9f, 120, 22}, {120, 400, -0.3f, 170, 30},
+                              {520, 410, 0.35f, 140, 24}, {330, 60, 0.05f, 90, 16}};
+        for (const Hull& h : hulls) {
+            float c = std::cos(h.angle), s = std::sin(h.angle);
+            float dx = x - h.x, dy = (y - h.y) / SLANT;
+            float u = dx * c + dy * s, v = -dx * s + dy * c;
+            float half = h.length / 2;
+            // A pointed bow, a square stern.
+            float beam = h.beam * (u > half * 0.55f ? std::max(0.0f, (half - u) / (half * 0.45f)) : 1.0f);
+            if (std::fabs(u) > half || std::fabs(v) > beam / 2) continue;
+            float edge = beam / 2 - std::fabs(v);
+            float rib = std::fabs(std::fmod(u + 400, 11.0f) - 5.5f);
+            float rust = fbm(x / 9.0f, y / 9.0f, 2, 71);
+            Colour hull = mix(rgb(90, 60, 40), m.accent, rust);
+            if (rib < 1.2f && edge > 2.5f) hull = rgb(40, 30, 24);            // ribs
+            if (edge < 2.2f) hull = scale(hull, v < 0 ? 1.35f : 0.6f);  // the lit and the shaded rail
+            if (rust > 0.62f && edge > 4) hull = rgb(20, 26, 24);             // holes in the plating
+            out = {hull, 0.9f};
+        }
+    } else if (m.seed == 808) {  // floes of ice drifting on dark water, with cracks
+        float drift = frame * 1.5f;
+        float n = fbm((x + drift) / 70.0f, y / 44.0f, 4, 881);
+        if (n > 0.56f) {
+            float crack = std::fabs(value_noise((x + drift) / 11.0f, y / 7.0f, 882) - 0.5f);
+            Colour ice = mix(m.accent, rgb(170, 200, 222), smoothstep(0.56f, 0.75f, n));
+            if (n < 0.585f) ice = rgb(210, 230, 245);  // the bright edge of the floe
+            if (crack < 0.03f) ice = scale(ice, 0.6f);
+            out = {ice, 0.85f};
+        }
+    } else if (m.seed == 909) {  // a chasm crossing the floor, its near wall lit; snow drifting down
+        float wave = 24 * std::sin(x * 0.012f + 1.3f) + 12 * std::sin(x * 0.031f);
+        float centre = 140 + x * 0.34f + wave;
+        float d = y - centre;
+        float width = 46 + 14 * std::sin(x * 0.02f);
+        if (std::fabs(d) < width) {
+            float depth = 1 - std::fabs(d) / width;
+            Colour dark = mix(rgb(20, 26, 40), rgb(0, 2, 6), smoothstep(0.0f, 0.5f, depth));
+            out = {dark, 0.95f};
+            if (d < -width + 5) out = {rgb(110, 120, 140), 0.8f};  // the lit lip
+        }
+        float snow = value_noise(x * 0.6f, y * 0.6f - frame * 2.0f, 991);
+        if (snow > 0.97f) out = {rgb(200, 210, 225), 0.6f};
+    } else if (m.seed == 1010) {  // flagstones, walls and column stumps
+        float sx = x, sy = y / SLANT;
+        float gx = std::fabs(std::fmod(sx + 1000, 48.0f) - 24), gy = std::fabs(std::fmod(sy + 1000, 48.0f) - 24);
+        float worn = fbm(x / 60.0f, y / 40.0f, 3, 1011);
+        if ((gx > 22.5f || gy > 22.5f) && worn > 0.4f) out = {rgb(40, 44, 56), 0.6f};  // seams
+        const float walls[][4] = {{40, 70, 250, 70}, {40, 70, 40, 200}, {420, 60, 600, 60}, {600, 60, 600, 160},
+                                  {60, 430, 230, 430}, {430, 420, 610, 420}, {610, 420, 610, 330}};
+        for (const auto& w : walls) {
+            float d = segment_distance(x, y, w[0], w[1], w[2], w[3]);
+            float broken = value_noise(x / 18.0f, y / 18.0f, 1012);
+            if (d < 5 && broken > 0.35f) out = {d < 2 ? rgb(160, 170, 190) : rgb(110, 118, 136), 0.95f};
+        }
+        const float columns[][2] = {{150, 160}, {230, 150}, {470, 130}, {520, 300}, {130, 320}, {400, 400}};
+        for (const auto& c : columns) {
+            float d = std::hypot(x - c[0], (y - c[1]) / SLANT);
+            if (d < 15) out = {mix(rgb(170, 180, 200), rgb(90, 96, 112), clamp01((x - c[0] + y - c[1]) / 20 + 0.5f)), 0.95f};
+            else if (d < 19 && x > c[0] && y > c[1]) out = {rgb(20, 24, 34), 0.6f};  // its shadow
+        }
+    } else if (m.seed == 1111) {  // brine pools: dark and glassy, with salt crusts on their shores
+        float n = fbm(x / 90.0f, y / 56.0f, 4, 1121);
+        float dx = x - TRACK_X, dy = (y - TRACK_Y) / SLANT;
+        float open = smoothstep(150, 190, std::hypot(dx, dy));  // the track's water stays clear
+        if (n > 0.6f && open > 0) {
+            float glint = std::pow(std::max(0.0f, std::sin((x - y) * 0.05f + frame * 0.8f)), 30.0f);
+            Colour pool = mix(rgb(10, 14, 26), rgb(60, 70, 100), glint * 0.6f);
+            if (n < 0.625f) pool = m.accent;  // the salt rim
+            out = {pool, 0.95f * open};
+        }
+    } else if (m.seed == 1212) {  // arms of foam wound around the trench, turning from frame to frame
+        float dx = x - TRACK_X, dy = (y - TRACK_Y) / SLANT;
+        float r = std::hypot(dx, dy), a = std::atan2(dy, dx);
+        float arm = std::sin(a * 3 + r * 0.035f - frame * 0.5f);
+        float ragged = fbm(x / 14.0f, y / 10.0f, 2, 1213);
+        if (r > 60 && arm > 0.9f - ragged * 0.15f) out = {mix(m.deep, m.accent, (arm - 0.85f) * 5), 0.4f};
+        if (r > 60 && arm < -0.6f) out = {scale(m.deep, 0.5f), 0.4f};
+    }
+    return out;
+}
 
 Canvas seabed_frame(const Mood& m, int frame, const std::vector<float>& floor_height,
                     const std::vector<float>& kelp, const std::vector<float>& rock, const std::vector<float>& trench) {
@@ -83,6 +201,8 @@ Canvas seabed_frame(const Mood& m, int frame, const std::vector<float>& floor_he
             // The trench in the middle, where the monsters come up from.
             float t = trench[i];
             col = mix(col, scale(m.deep, 0.18f), t);
+            Cover cover = second_act_cover(m, float(x), float(y), frame);
+            if (cover.amount > 0) col = mix(col, cover.colour, cover.amount);
             // Light playing on the floor, moving slowly.
             float n1 = value_noise(x / 19.0f + phase * 0.3f, y / 12.0f, m.seed + 11);
             float n2 = value_noise(x / 23.0f - phase * 0.22f + 5.0f, y / 14.0f + 3.0f, m.seed + 12);
@@ -112,7 +232,7 @@ Canvas seabed_frame(const Mood& m, int frame, const std::vector<float>& floor_he
 }
 
 void make_seabeds(const std::string& dist) {
-    for (int level = 0; level < 6; ++level) {
+    for (int level = 0; level < 12; ++level) {
         const Mood& m = MOODS[level];
         std::vector<float> floor_height(size_t(W) * H), kelp(size_t(W) * H), rock(size_t(W) * H),
             trench(size_t(W) * H);
@@ -259,15 +379,22 @@ void make_level_screens(const std::string& dist) {
         const char* line2;
         const char* art;
     };
-    const Brief briefs[6] = {
+    const Brief briefs[12] = {
         {"LEVEL 1: THE SHALLOWS", "Sea snakes rise from the trench.", "Aim with the mouse, fire with the left button.", "snake"},
         {"LEVEL 2: THE KELP FOREST", "Manta rays join the snakes.", "Shoot the floating buoys they leave for bonuses.", "ray"},
         {"LEVEL 3: THE REEF", "Shell crabs fire torpedoes along the water.", "Change speed with the arrows to dodge them.", "crab"},
         {"LEVEL 4: THE STORM", "An enemy bomber crosses the sea.", "Keep moving when you hear its engines.", "bomber"},
         {"LEVEL 5: THE VENTS", "Krakens and a leviathan: fast and tough.", "Call your own plane with the right button.", "kraken"},
         {"LEVEL 6: THE ABYSS", "Everything the deep has, all at once.", "Hold the ring. Good luck, captain.", "leviathan"},
+        // The second act.
+        {"LEVEL 7: THE WRECK FIELD", "Dart fish swarm out of the sunken hulls.", "Small and quick: the harpoon reaches far.", "dart"},
+        {"LEVEL 8: THE ICE SHELF", "Ironbacks shrug off light shells.", "Save the harpoon and the mortar for them.", "ironback"},
+        {"LEVEL 9: THE TRENCH", "Spine urchins throw volleys along the water.", "A raider drops mines on your ring.", "urchin"},
+        {"LEVEL 10: THE SUNKEN CITY", "Swarms among the ruins, bombers above.", "Steer with the helm buoy: it turns you faster.", "raider"},
+        {"LEVEL 11: THE BRINE LAKES", "Armour, spines and krakens together.", "Overdrive buoys fire fast but wild.", "kraken"},
+        {"LEVEL 12: THE MAELSTROM", "The whole deep turns around the trench.", "The last water. Hold on, captain.", "leviathan"},
     };
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 12; ++i) {
         Canvas c(480, 240);
         glass_plate(c, 0, 0, 480, 240, cyan);
         draw_text_centred(c, 240, 52, briefs[i].name, title_style(27));
@@ -275,7 +402,8 @@ void make_level_screens(const std::string& dist) {
         draw_text_centred(c, 240, 108, briefs[i].line2, body_style(16));
         draw_text(c, 40, 158, "CODE", title_style(22, rgb(255, 240, 200), rgb(255, 190, 60)));
         input_field(c, 130, 128, 250, 44);
-        put_art(c, briefs[i].art, 64, 300, std::string(briefs[i].art) == "leviathan" ? 0.8f : 1.0f, 424, 150);
+        const std::string art = briefs[i].art;
+        put_art(c, art, 64, 300, art == "leviathan" ? 0.8f : art == "dart" ? 2.4f : art == "urchin" ? 1.3f : 1.0f, 424, 150);
         draw_text_centred(c, 240, 214, "Press any key to dive", body_style(15, rgb(150, 210, 230)));
         char name[64];
         std::snprintf(name, sizeof name, "/GFX/LEVEL%d/prepare.bmp", i + 1);
@@ -393,6 +521,9 @@ void make_panel(const std::string& dist) {
         {"runner", "TORPEDO", "", rgb(255, 60, 50)},
         {"bomb", "BOMB", "", rgb(255, 60, 50)},
         {"airstrike", "AIR STRIKE", "", rgb(60, 200, 255)},
+        {"harpoon", "HARPOON", "far, heavy", rgb(255, 150, 70)},
+        {"spine", "SPINES", "", rgb(220, 80, 255)},
+        {"mine", "SEA MINE", "", rgb(255, 60, 50)},
     };
     // The rivets stand 11 pixels in from the plate's corners: the picture's disc and the texts
     // keep clear of them (the texts end 16 pixels before the right edge).
@@ -500,6 +631,7 @@ void make_menu(const std::string& dist) {
         draw_text(c, 56, y + 6, "Destroy every monster kind's quota to clear a level. Monsters that", body_style(14, rgb(255, 230, 170)));
         draw_text(c, 56, y + 26, "escape cost points; shoot the buoys they leave to collect bonuses.", body_style(14, rgb(255, 230, 170)));
         draw_text(c, 56, y + 46, "Firing heats the cannon: at the top of the gauge nothing fires.", body_style(14, rgb(255, 230, 170)));
+        draw_text(c, 56, y + 66, "Past the sixth water the harpoon joins your guns: far and heavy.", body_style(14, rgb(255, 230, 170)));
         draw_text_centred(c, W / 2, 452, "Press any key", body_style(14, rgb(150, 210, 230)));
         save_picture(p + "help.bmp", c, false, true);
     }
@@ -554,15 +686,16 @@ void make_intro(const std::string& dist) {
             "the trench. It cannot stop and it cannot turn back:",
             "it can only run faster or slower, and shoot.",
             "",
-            "Clear six waters, captain. The coast is counting on you.",
+            "Clear twelve waters, captain: the coast, and then",
+            "the wrecks, the ice and the maelstrom beyond.",
         };
-        int y = 160;
+        int y = 150;
         for (const char* line : lines) {
             if (*line) draw_text_centred(c, W / 2, y, line, body_style(17));
-            y += 27;
+            y += 24;
         }
-        put_art(c, "snake", 90, 330, 1.8f, 110, 400);
-        put_art(c, "crab", 80, 200, 1.8f, 540, 400);
+        put_art(c, "snake", 90, 330, 1.8f, 110, 404);
+        put_art(c, "crab", 80, 200, 1.8f, 540, 404);
         save_picture(p + "story.bmp", c, false, true);
     }
     {
@@ -576,7 +709,7 @@ void make_intro(const std::string& dist) {
         const Row rows[] = {
             {"ARROWS", "faster or slower around the ring"},
             {"LEFT CLICK", "fire where the pointer is"},
-            {"TAB", "next weapon: gun, spread, mortar"},
+            {"TAB", "next gun: light, spread, mortar..."},
             {"RIGHT CLICK", "call in your bomber"},
             {"P / ESCAPE", "pause / leave the level"},
         };

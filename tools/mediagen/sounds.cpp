@@ -265,6 +265,22 @@ void make_sounds(const std::string& dist) {
         add_tone(s, 0.8f, 0.9f, 130.8f, 122, 0.4f, 0.02f, 0.4f);
         save(dist, "game_over.wav", s);
     }
+    {  // Harpoon: the snap of a spring, a twang of the line and its whistle through the air.
+        Samples s = silence(0.45f);
+        add_noise(s, 0, 0.06f, 6000, 0.9f, 0.001f, 0.012f, 12);
+        add_tone(s, 0, 0.4f, 392, 370, 0.7f, 0.002f, 0.11f, 1);
+        add_tone(s, 0, 0.4f, 588, 560, 0.35f, 0.002f, 0.09f, 1);
+        add_noise(s, 0.03f, 0.4f, 4000, 0.4f, 0.05f, 0.12f, 13, 1800);
+        save(dist, "harpoon.wav", s);
+    }
+    {  // An urchin's volley: a rattle of spines leaving the water.
+        Samples s = silence(0.4f);
+        for (int i = 0; i < 4; ++i) {
+            add_noise(s, i * 0.07f, 0.08f, 5000, 0.9f, 0.001f, 0.015f, 14 + i, 1200);
+            add_tone(s, i * 0.07f, 0.07f, 900 - i * 90, 600 - i * 60, 0.4f, 0.001f, 0.02f, 2);
+        }
+        save(dist, "volley.wav", s);
+    }
     {  // Overheat: three quick alarm beeps.
         Samples s = silence(0.5f);
         for (int i = 0; i < 3; ++i) add_tone(s, i * 0.15f, 0.1f, 1400, 1400, 0.6f, 0.003f, 0.05f, 2);

@@ -439,6 +439,153 @@ Colour plane_shape(const View& view, float px, float py, float size, const Colou
     return CLEAR;
 }
 
+// ---- The second act's creatures ----
+
+// Dart fish: a slim, bright yellow swimmer with a black stripe and a forked tail; it comes in
+// swarms, so it is small and must read at a glance.
+Colour dart_fish(const View& view, float px, float py) {
+    float u, v;
+    view.local(px, py, 1.0f, u, v);
+    // Forked tail.
+    if (u < -6 && u > -13) {
+        float k = (-6 - u) / 7.0f;
+        if (std::fabs(std::fabs(v) - k * 4.2f) < 1.3f) return shade(view, rgb(255, 150, 30), 0, v / 4, 1, 0.4f);
+    }
+    float x = u / 9.5f;
+    if (std::fabs(x) < 1) {
+        float w = 3.1f * std::sqrt(1 - x * x) * (u > 0 ? 1 - 0.3f * x : 1);
+        if (std::fabs(v) < w) {
+            float nv = v / w;
+            Colour base = rgb(255, 226, 60);
+            if (std::fabs(u + 1) < 1.1f) base = rgb(20, 20, 24);                       // stripe
+            if (std::fabs(nv) < 0.3f && u < 6) base = mix(base, rgb(255, 250, 200), 0.5f);  // pale spine
+            if (std::fabs(u - 6.5f) < 1.0f && std::fabs(std::fabs(v) - 1.4f) < 0.8f) base = rgb(10, 10, 10);  // eyes
+            return shade(view, base, x * 0.4f, nv, std::sqrt(std::max(0.0f, 1 - nv * nv)), 0.6f);
+        }
+    }
+    // Side fins.
+    if (u > -1 && u < 3 && std::fabs(v) < 5.2f - (u + 1) * 0.6f) return shade(view, rgb(255, 180, 40), 0, v / 5, 1);
+    return CLEAR;
+}
+
+// Ironback: a slow turtle under riveted bronze plates; only heavy fire cracks it.
+Colour ironback(const View& view, float px, float py) {
+    float u, v;
+    // The shell, a plated dome.
+    view.local(px, py, 5.0f, u, v);
+    float su = (u + 1) / 17.0f, sv = v / 14.0f;
+    float sd = su * su + sv * sv;
+    if (sd < 1) {
+        // Plates: rings and spokes of seams, a rivet at each plate's middle.
+        float r = std::sqrt(sd), a = std::atan2(sv, su);
+        float ring = r * 3.0f;
+        float seam_r = std::fabs(ring - std::round(ring));
+        float spoke = std::fabs(std::sin(a * 3.0f + (std::floor(ring) * 0.5f)));
+        Colour base = mix(rgb(214, 160, 70), rgb(150, 100, 40), r);
+        if (r > 0.86f) base = rgb(90, 170, 150);  // verdigris rim
+        if (seam_r < 0.07f || (spoke < 0.08f && r > 0.34f)) base = rgb(60, 40, 20);
+        float mid_r = std::fabs(ring - std::floor(ring) - 0.5f);
+        if (mid_r < 0.1f && std::fabs(std::sin(a * 3.0f + std::floor(ring) * 0.5f + 1.5708f)) < 0.25f && r > 0.34f)
+            base = rgb(255, 236, 170);  // rivet heads
+        return shade(view, base, su, sv, std::sqrt(1 - sd) * 1.3f, 0.7f);
+    }
+    view.local(px, py, 1.5f, u, v);
+    // Head, stretched forward.
+    float hu = (u - 20) / 5.5f, hv = v / 4.2f;
+    if (hu * hu + hv * hv < 1) {
+        if (std::fabs(u - 22) < 1.1f && std::fabs(std::fabs(v) - 2.2f) < 0.9f) return rgb(255, 80, 30);
+        return shade(view, rgb(110, 130, 100), hu, hv, 1, 0.3f);
+    }
+    // Four flippers and a stub of tail.
+    for (int side = -1; side <= 1; side += 2) {
+        float fu = (u - 9) / 9.0f, fv = (v - side * 15) / 4.0f;
+        if (fu * fu + fv * fv < 1) return shade(view, rgb(96, 118, 90), fu, fv, 1, 0.3f);
+        float bu = (u + 13) / 5.0f, bv = (v - side * 12) / 3.2f;
+        if (bu * bu + bv * bv < 1) return shade(view, rgb(96, 118, 90), bu, bv, 1, 0.3f);
+    }
+    if (u < -17 && u > -23 && std::fabs(v) < 1.5f - (-17 - u) * 0.2f) return rgb(80, 100, 76);
+    return CLEAR;
+}
+
+// Spine urchin: a violet ball of spines that throws them in volleys along the water.
+Colour spine_urchin(const View& view, float px, float py) {
+    float u, v;
+    view.local(px, py, 4.0f, u, v);
+    float r = std::hypot(u, v);
+    float a = std::atan2(v, u);
+    // The spines, long and short by turns, lit towards their tips.
+    float spikes = std::fabs(std::sin(a * 9.0f));
+    float reach = 10.5f + 9.0f * std::pow(spikes, 10.0f) * (std::fmod(std::floor((a + 4) * 9 / 3.14159f), 2.0f) ? 1.0f : 0.6f);
+    if (r < 10.5f) {
+        float nz = std::sqrt(std::max(0.0f, 1 - (r / 10.5f) * (r / 10.5f)));
+        Colour base = mix(rgb(200, 70, 220), rgb(110, 30, 140), r / 10.5f);
+        float pores = value_noise(u * 0.9f + 20, v * 0.9f, 515);
+        if (pores > 0.78f) base = rgb(255, 190, 255);
+        if (r < 2.2f) base = rgb(40, 10, 50);  // the mouth on top
+        return shade(view, base, u / 10.5f, v / 10.5f, nz * 1.2f, 0.6f);
+    }
+    if (r < reach) {
+        float t = (r - 10.5f) / (reach - 10.5f + 0.01f);
+        return mix(rgb(170, 60, 200), rgb(255, 220, 255), t);
+    }
+    return CLEAR;
+}
+
+// The urchin's thrown spine: a slim hot-pink dart with a white point (violet vanished on the
+// ice shelf's blue).
+Colour spine_dart(const View& view, float px, float py) {
+    float u, v;
+    view.local(px, py, 0.5f, u, v);
+    if (std::fabs(u) < 6.5f && std::fabs(v) < 1.6f - std::fabs(u) * 0.12f) {
+        Colour base = u > 3 ? rgb(255, 240, 230) : rgb(255, 60, 150);
+        return shade(view, base, 0, v / 1.6f, 1, 0.7f);
+    }
+    return CLEAR;
+}
+
+// Harpoon: a long brass-headed bolt with a red line trailing from its end.
+Colour harpoon_bolt(const View& view, float px, float py) {
+    float u, v;
+    view.local(px, py, 0, u, v);
+    // Barbed head.
+    if (u > 3 && u < 9.5f && std::fabs(v) < (9.5f - u) * 0.42f) return shade(view, rgb(255, 210, 90), 0.4f, v, 1, 0.9f);
+    if (u > 1 && u < 4.5f && std::fabs(std::fabs(v) - (4.5f - u) * 0.9f) < 0.6f && std::fabs(v) < 3)
+        return rgb(255, 180, 60);
+    // Shaft.
+    if (u > -7 && u <= 3.5f && std::fabs(v) < 0.9f) return shade(view, rgb(255, 246, 220), 0, v, 1, 0.8f);
+    // The line.
+    if (u > -9.5f && u <= -7 && std::fabs(v) < 0.8f) return rgb(255, 60, 50);
+    return CLEAR;
+}
+
+// Sea mine: a dark red sphere with yellow horns, dropped by the second act's raiders.
+Colour sea_mine(const View& view, float px, float py) {
+    float u, v;
+    view.local(px, py, 0, u, v);
+    float r = std::hypot(u, v);
+    if (r < 4.6f) {
+        float nz = std::sqrt(std::max(0.0f, 1 - (r / 4.6f) * (r / 4.6f)));
+        return shade(view, rgb(220, 50, 40), u / 4.6f, v / 4.6f, nz, 0.8f);
+    }
+    float a = std::atan2(v, u);
+    if (r < 6.8f && std::fabs(std::sin(a * 3)) > 0.93f) return rgb(255, 220, 60);
+    return CLEAR;
+}
+
+// The raider: a seaplane on two floats, white with orange wingtips.
+Colour raider(const View& view, float px, float py) {
+    float u, v;
+    view.local(px, py, 0, u, v);
+    float k = 56.0f / 64.0f;
+    float fu = u / k, fv = v / k;
+    for (int side = -1; side <= 1; side += 2) {
+        float nv = (fv - side * 8) / 1.8f;
+        if (fu > -10 && fu < 14 && std::fabs(nv) < 1)
+            return shade(view, rgb(240, 120, 30), 0, nv, std::sqrt(1 - nv * nv), 0.6f);
+    }
+    return plane_shape(view, px, py, 56, rgb(222, 226, 230), rgb(255, 120, 30), false);
+}
+
 // ---- Effects ----
 
 // Splash: water leaps up from the point (at the bottom, half a frame width above the edge) and
@@ -628,7 +775,8 @@ Canvas crosshair(bool in_range) {
 // cross. The picture keeps clear rows below the float: the timer stack at the screen's
 // bottom-left corner stays off the edge.
 Canvas bonus_picture(int kind) {
-    const Colour rims[4] = {rgb(60, 220, 255), rgb(255, 200, 40), rgb(40, 255, 90), rgb(255, 70, 60)};
+    const Colour rims[6] = {rgb(60, 220, 255), rgb(255, 200, 40), rgb(40, 255, 90), rgb(255, 70, 60),
+                            rgb(200, 120, 255), rgb(255, 130, 20)};
     Canvas c(26, 26);
     const float cx = 13, cy = 12;
     fill_ellipse(c, cx, cy + 2.5f, 11, 7, rgb(10, 30, 40));  // the float's shadow in the water
@@ -654,6 +802,33 @@ Canvas bonus_picture(int kind) {
         fill_circle(c, cx - 3.5f, cy + 2, 2, ink);
         fill_circle(c, cx, cy - 3, 2, ink);
         fill_circle(c, cx + 3.5f, cy + 2, 2, ink);
+    } else if (kind == 4) {  // helm: a ship's wheel on a violet hexagon
+        auto hexagon = [=](float r) {
+            return [=](float x, float y) {
+                float ax = std::fabs(x - cx), ay = std::fabs(y - cy);
+                return std::max(ax * 0.866f + ay * 0.5f, ay) - r;
+            };
+        };
+        fill_sdf(c, 0, 0, 26, 26, hexagon(10.5f), [&](float, float) { return rims[kind]; });
+        fill_sdf(c, 0, 0, 26, 26, hexagon(8.0f), [](float, float) { return rgb(245, 245, 240); });
+        stroke_circle(c, cx, cy, 4.6f, 1.5f, ink);
+        for (int i = 0; i < 6; ++i) {
+            float a = i * 1.0472f;
+            draw_line(c, cx, cy, cx + std::cos(a) * 6.8f, cy + std::sin(a) * 6.8f, 1.2f, ink);
+        }
+        fill_circle(c, cx, cy, 1.6f, ink);
+    } else if (kind == 5) {  // overdrive: a lightning bolt on an orange warning triangle
+        auto triangle = [=](float r) {
+            return [=](float x, float y) {
+                float dx = std::fabs(x - cx), dy = y - cy;
+                return std::max(dy - r * 0.6f, (dx * 0.866f - dy * 0.5f) - r * 0.5f);
+            };
+        };
+        fill_sdf(c, 0, 0, 26, 26, triangle(13.0f), [&](float, float) { return rims[kind]; });
+        fill_sdf(c, 0, 0, 26, 26, triangle(9.0f), [](float, float) { return rgb(30, 20, 10); });
+        draw_line(c, cx + 1.5f, cy - 4.5f, cx - 1.5f, cy + 1, 1.6f, rgb(255, 236, 80));
+        draw_line(c, cx - 1.5f, cy + 1, cx + 1.5f, cy + 1, 1.6f, rgb(255, 236, 80));
+        draw_line(c, cx + 1.5f, cy + 1, cx - 1, cy + 6, 1.6f, rgb(255, 236, 80));
     } else {  // repair: a white cross on a red buoy
         fill_circle(c, cx, cy, 10.5f, rgb(255, 235, 230));
         fill_circle(c, cx, cy, 9, rims[kind]);
@@ -686,6 +861,13 @@ Canvas render_art(const std::string& kind, int size, float heading, float zoom) 
         s = [](const View& v, float x, float y) { return bomb(v, x, y, rgb(60, 64, 58), rgb(220, 40, 30)); };
     else if (kind == "airstrike")
         s = [](const View& v, float x, float y) { return bomb(v, x, y, rgb(214, 184, 70), rgb(240, 70, 40)); };
+    else if (kind == "dart") s = dart_fish;
+    else if (kind == "ironback") s = ironback;
+    else if (kind == "urchin") s = spine_urchin;
+    else if (kind == "harpoon") s = harpoon_bolt;
+    else if (kind == "spine") s = spine_dart;
+    else if (kind == "mine") s = sea_mine;
+    else if (kind == "raider") s = raider;
     else if (kind == "bomber")
         s = [](const View& v, float x, float y) { return plane_shape(v, x, y, 64, rgb(96, 90, 78), rgb(200, 40, 36), true); };
     else if (kind == "fighter")
@@ -708,6 +890,8 @@ void make_sprites(const std::string& dist) {
     const MonsterArt monsters[] = {
         {"snake", 48, sea_snake, 1.0f},   {"kraken", 64, kraken, 1.15f}, {"ray", 56, manta, 1.0f},
         {"crab", 40, shell_crab, 1.05f},   {"leviathan", 80, leviathan, 1.2f},
+        // The second act's kinds.
+        {"dart", 28, dart_fish, 0.95f},    {"ironback", 60, ironback, 1.1f}, {"urchin", 44, spine_urchin, 1.0f},
     };
     for (const MonsterArt& m : monsters) {
         save(dist, std::string("GFX/MONSTERS/") + m.name + ".bmp", turning_strip(m.size, 16, start_of_step(16), m.shader));
@@ -730,6 +914,9 @@ void make_sprites(const std::string& dist) {
     shot("bomb", 16, [](const View& v, float x, float y) { return bomb(v, x, y, rgb(60, 64, 58), rgb(220, 40, 30)); });
     shot("airstrike", 16,
          [](const View& v, float x, float y) { return bomb(v, x, y, rgb(214, 184, 70), rgb(240, 70, 40)); });
+    shot("harpoon", 20, harpoon_bolt);
+    shot("mine", 16, sea_mine);
+    save(dist, "GFX/WEAPONS/spine.bmp", turning_strip(16, 16, middle_of_step(16), spine_dart));
     save(dist, "GFX/WEAPONS/runner.bmp", turning_strip(16, 16, middle_of_step(16), torpedo));
     save(dist, "GFX/WEAPONS/runner_wake.bmp", turning_strip(16, 16, middle_of_step(16), runner_wake, false));
 
@@ -745,8 +932,11 @@ void make_sprites(const std::string& dist) {
     save(dist, "GFX/PLANES/fighter.bmp", turning_strip(48, 8, start_of_step(8), fighter));
     save(dist, "GFX/PLANES/fighter_shadow.bmp", turning_strip(48, 8, start_of_step(8), flat(fighter, shadow), false));
 
-    const char* bonus_names[4] = {"range", "rapid", "multi", "repair"};
-    for (int k = 0; k < 4; ++k) save(dist, std::string("GFX/BONUS/") + bonus_names[k] + ".bmp", bonus_picture(k));
+    save(dist, "GFX/PLANES/raider.bmp", turning_strip(56, 8, start_of_step(8), raider));
+    save(dist, "GFX/PLANES/raider_shadow.bmp", turning_strip(56, 8, start_of_step(8), flat(raider, shadow), false));
+
+    const char* bonus_names[6] = {"range", "rapid", "multi", "repair", "helm", "overdrive"};
+    for (int k = 0; k < 6; ++k) save(dist, std::string("GFX/BONUS/") + bonus_names[k] + ".bmp", bonus_picture(k));
 
     // Particle colours (drawn opaque): wake foam, spray, sparks.
     save_picture(dist + "/GFX/EFFECTS/foam.bmp", particle_strip(3, 6, rgb(235, 252, 255), rgb(60, 130, 150)), false);
