@@ -1,0 +1,146 @@
+// How hard each level is, measured: a level played from its start (as a run begun by its code
+// starts it) by the perfect player once and by the human-like player many times, each try with
+// its own seed, and the table of how they did.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "autoplay/autoplayer.h"
+#include "autoplay/campaign.h"
+#include "autoplay/human_player.h"
+#include "game/core/core.h"
+#include "game/level/level.h"
+#include "game/menu/menu.h"
+#include "game/script/script.h"
+#include "game/submarine/submarine.h"
+#include "support/support.h"
+
+namespace autoplay {
+
+// Longer than any shipped level needs: a player that has not won by then has lost.
+constexpr int DIFFICULTY_FRAME_LIMIT = 12000;
+
+struct Try {
+    bool won = false;
+    int frames = 0;
+    int lives = 0, max_lives = 0;
+    int gained = 0;
+    Tally tally;
+};
+
+// The game's random state at the start of a try: the try's seed mixed (so that neighbouring
+// seeds give unrelated games). Seed 0 is the state the game itself starts from.
+inline uint32_t game_random_for(uint32_t seed) {
+    if (seed == 0) return 1;
+    uint64_t z = seed + 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return static_cast<uint32_t>(z ^ (z >> 31));
+}
+
+// The levels of SCRIPT/levels.scr (working folder = game folder), in their order.
+inline std::vector<std::string> listed_levels() {
+    test::CapturedOutput quiet;
+    load_level_list("SCRIPT/levels.scr");
+    std::vector<std::string> folders;
+    for (int i = 0; i < level_count && i < MAX_LEVELS; ++i) folders.push_back(level_table[i].directory);
+    return folders;
+}
+
+// Plays level number `level` of the list from its start with `player` as the input (which must
+// be the installed platform): the score the level's code gives, the settings' plane calls, a cold
+// gun, and the game's generator in state `random`. The menu (for its font) must be loaded, and
+// the working folder must be the game folder; needs a screen.
+template <typename Player>
+Try play_from_start(int level, uint32_t random, Player& player) {
+    test::reset_play_state();
+    reset_frame_pacing();
+    clear_live_monsters();
+    monster_fire_ready = 0;
+    {
+        test::CapturedOutput quiet;
+        load_settings("SCRIPT/misc.scr");
+        load_level_list("SCRIPT/levels.scr");
+    }
+    Try t;
+    if (level < 0 || level >= level_count) return t;
+    int32_t start = 0;
+    for (int i = 0; i < level; ++i) start = saturating_add(start, level_table[i].par_score);
+    score = start;
+    laser_energy = settings.laser_energy_start;
+    current_level = level;
+    reset_game_rand(random);
+    frame_count = 0;
+    player.begin_level();
+    {
+        test::CapturedOutput quiet;
+        load_level();
+        t.won = play_level() == LEVEL_WON;
+    }
+    t.frames = frame_count;
+    t.lives = vessel.lives;
+    t.max_lives = vessel.max_lives;
+    t.gained = score - start;
+    t.tally = player.tally();
+    {
+        test::CapturedOutput quiet;
+        free_level();
+    }
+    return t;
+}
+
+// The human-like player's try `seed` at level number `level`.
+inline Try human_try(int level, uint32_t seed) {
+    HumanPlayer player(seed, DIFFICULTY_FRAME_LIMIT);
+    return play_from_start(level, game_random_for(seed), player);
+}
+
+// The perfect player from the level's start, with the game's generator as the game starts it.
+inline Try perfect_try(int level) {
+    Autoplayer player(DIFFICULTY_FRAME_LIMIT);
+    return play_from_start(level, 1, player);
+}
+
+struct LevelDifficulty {
+    std::string directory;
+    std::vector<Try> tries;  // the human-like player's
+    Try perfect;
+};
+
+inline std::string difficulty_table(const std::vector<LevelDifficulty>& levels) {
+    std::ostringstream out;
+    out << "Difficulty, measured: each level from its start, played by the human-like player (sees 10\n"
+           "frames late, aims a few pixels off, clicks at most 4 times a second, never leads) once per\n"
+           "seed, and once by the perfect player. Lives are the vessel's strength left (of its full\n"
+           "strength); means over all tries, won or lost; frames at 40 a second.\n\n";
+    char line[256];
+    std::snprintf(line, sizeof line, "%-8s %9s %5s %10s %11s   %-6s %6s %7s %6s\n", "level", "wins", "%", "lives",
+                  "frames", "perfect", "frames", "lives", "gained");
+    out << line;
+    for (const LevelDifficulty& l : levels) {
+        int wins = 0;
+        double lives = 0, frames = 0;
+        for (const Try& t : l.tries) {
+            wins += t.won ? 1 : 0;
+            lives += t.lives;
+            frames += t.frames;
+        }
+        const double n = l.tries.empty() ? 1.0 : static_cast<double>(l.tries.size());
+        char won[32], mean_lives[32];
+        std::snprintf(won, sizeof won, "%d/%zu", wins, l.tries.size());
+        std::snprintf(mean_lives, sizeof mean_lives, "%.0f/%d", lives / n, l.perfect.max_lives);
+        char perfect_lives[32];
+        std::snprintf(perfect_lives, sizeof perfect_lives, "%d/%d", l.perfect.lives, l.perfect.max_lives);
+        std::snprintf(line, sizeof line, "%-8s %9s %5.0f %10s %11.0f   %-6s %6d %7s %6d\n", l.directory.c_str(), won,
+                      100.0 * wins / n, mean_lives, frames / n, l.perfect.won ? "won" : "lost", l.perfect.frames,
+                      perfect_lives, l.perfect.gained);
+        out << line;
+    }
+    return out.str();
+}
+
+}  // namespace autoplay

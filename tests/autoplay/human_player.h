@@ -1,0 +1,331 @@
+// An automatic player with a person's limits, beside the perfect one (autoplayer.h), to measure
+// how hard the levels are for people:
+// - it sees the game late: it decides from a copy of what the screen showed LAG_FRAMES ago;
+// - its hand is not exact: the pointer lands around the point it means, a few pixels off;
+// - it clicks at most four times a second (one click in CLICK_GAP frames at 40 frames a second);
+// - it never leads a shot: it aims where it saw the monster, not where the monster will be;
+// - its chance comes from its own generator, seeded per try; it never draws from the game's.
+// Like the perfect player it records the input it gives, so every game it plays is a replay.
+#pragma once
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <random>
+#include <vector>
+
+#include "autoplay/autoplayer.h"
+#include "game/bonuses/bonuses.h"
+#include "game/core/core.h"
+#include "game/monsters/monsters.h"
+#include "game/planes/planes.h"
+#include "game/submarine/submarine.h"
+#include "game/weapons/weapons.h"
+#include "support/scripted_platform.h"
+
+namespace autoplay {
+
+namespace human {
+constexpr int LAG_FRAMES = 10;        // what it sees is this old (a quarter of a second)
+constexpr int CLICK_GAP = 10;         // frames from one click to the next: four a second
+constexpr double AIM_SPREAD = 4.0;    // pixels: how far, as a rule, the pointer lands from the point meant
+constexpr double AIM_SPREAD_CAP = 10.0;  // and never farther than this
+constexpr double CLEARANCE = 28.0;    // sea-plane pixels it tries to keep between the vessel and danger
+}  // namespace human
+
+// What the player saw of the game at the end of one frame.
+struct Sight {
+    struct Monster {
+        double x, y, vx, vy;
+        int kind, health, depth, half;  // half: half its picture's height
+    };
+    struct Shot {
+        double x, y, vx, vy;  // a falling or running shot of a monster or a plane
+        int reach;            // how close to the vessel's edge it hurts
+    };
+    struct Shell {
+        double land_x, land_y;  // where one of the player's shells comes down
+        int damage, reach;
+    };
+    int32_t frame = 0;
+    double vessel_x = 0, vessel_y = 0, vessel_angle = 0, turn = 0;
+    int vessel_half = 0;
+    int weapon = 0;                 // the gun shown on the panel
+    int32_t last_switch = 0;
+    bool ready = true;              // the panel's fire-ready lamp
+    int32_t heat = 0;
+    int range_bonus = 0, steer_bonus = 0, shells_bonus = 0;
+    int32_t plane_calls = 0;
+    bool own_plane_flying = false;
+    std::vector<Monster> monsters;
+    std::vector<Shot> shots;
+    std::vector<Shell> shells;
+};
+
+// The game as it is now, as the player will see it LAG_FRAMES later.
+inline Sight look() {
+    Sight s;
+    s.frame = frame_count;
+    s.vessel_x = vessel.x;
+    s.vessel_y = vessel.y;
+    s.vessel_angle = vessel.angle;
+    s.turn = turn_speed;
+    s.vessel_half = vessel.image ? vessel.image->h / 2 : 0;
+    s.weapon = vessel.current_weapon;
+    s.last_switch = vessel.last_switch_frame;
+    const int w = vessel.current_weapon;
+    s.ready = w < 0 || w >= MAX_WEAPONS || vessel.reload_until[w] == 0 || vessel.reload_until[w] <= frame_count;
+    s.heat = heat;
+    s.range_bonus = bonus_effects.dostrel;
+    s.shells_bonus = bonus_effects.pocet_strel;
+    s.steer_bonus = bonus_effects.rychlost_lodi;
+    s.plane_calls = laser_energy;
+    s.own_plane_flying = plane_active(PLAYER_PLANE_SLOT);
+    for (const LiveMonster& m : live_monsters) {
+        if (!m.active || m.dying_frame != -1) continue;
+        const Monster* type = monster_type(m.kind);
+        s.monsters.push_back({m.x, m.y, m.vx, m.vy, m.kind, m.health, m.depth,
+                              type && type->bitmap ? type->bitmap->h / 2 : 0});
+    }
+    for (int i = 0; i < MOVED_PROJECTILES; ++i) {
+        const Projectile& p = projectiles[i];
+        if (!p.active) continue;
+        const Weapon& weapon = weapon_at(p.weapon);
+        if (weapon.typ == WEAPON_SHELL) {
+            if (p.owner != OWNER_PLAYER) continue;
+            const double a = p.angle * DEG;
+            s.shells.push_back({p.start_x + std::cos(a) * p.arc_a, p.start_y + std::sin(a) * p.arc_a * SLANT,
+                                weapon.poskozeni, weapon.tolerance});
+        } else {
+            s.shots.push_back({p.x, p.y, p.vx, p.vy, weapon.tolerance});
+        }
+    }
+    return s;
+}
+
+class HumanPlayer : public test::ScriptedPlatform {
+public:
+    // seed: this try's own random numbers. After frame_limit frames of a level it gives up.
+    HumanPlayer(uint32_t seed, int frame_limit)
+        : ScriptedPlatform({test::InputFrame{}}), limit_(frame_limit), random_(seed) {}
+
+    // Call before each load_level: the loading pause and the prepare screen get no play input.
+    void begin_level() {
+        fresh_ = true;
+        seen_.clear();
+        tally_ = Tally{};
+        last_click_ = -human::CLICK_GAP;
+        last_call_ = -PLANE_CALL_GAP;
+        pressed_ = false;
+        aiming_ = false;
+    }
+    const Tally& tally() const { return tally_; }
+
+    void delay(uint32_t milliseconds) override {
+        if (fresh_) {
+            add(quiet_frame());
+        } else {
+            seen_.push_back(look());
+            if (seen_.size() > human::LAG_FRAMES + 1) seen_.pop_front();
+            // Until the first picture has reached it, it does nothing.
+            add(seen_.size() > human::LAG_FRAMES ? decide(seen_.front()) : quiet_frame());
+        }
+        fresh_ = false;
+        ScriptedPlatform::delay(milliseconds);
+    }
+
+    bool wait_event(SDL_Event& event) override {
+        if (!events_left()) {
+            test::InputFrame press = quiet_frame();
+            press.events.push_back(test::key_down(SDLK_SPACE));
+            add(press);
+        }
+        return ScriptedPlatform::wait_event(event);
+    }
+
+private:
+    test::InputFrame quiet_frame() const {
+        test::InputFrame f;
+        f.mouse_x = mx_;
+        f.mouse_y = my_;
+        return f;
+    }
+
+    static const Weapon& gun(int index) { return weapon_at(index); }
+
+    double range_of(const Sight& s, int w) const { return gun(w).dostrel + s.range_bonus; }
+
+    int longest_range(const Sight& s) const {
+        int range = 0;
+        for (int i = 0; i < weapon_count; ++i)
+            if (gun(i).typ == WEAPON_SHELL) range = std::max(range, gun(i).dostrel);
+        return range + s.range_bonus;
+    }
+
+    // The nearest monster it can shoot at, as seen: surfaced first, then rising ones near the
+    // surface, and none that the shells it saw flying will already finish.
+    const Sight::Monster* choose_target(const Sight& s, double range) const {
+        const Sight::Monster* best = nullptr;
+        double best_rank = 1e18;
+        for (const Sight::Monster& m : s.monsters) {
+            if (m.depth > 40) continue;
+            int coming = 0;
+            for (const Sight::Shell& sh : s.shells)
+                if (std::hypot(sh.land_x - m.x, sh.land_y - m.y) <= m.half + sh.reach + 8) coming += sh.damage;
+            if (coming >= m.health) continue;
+            const double d = sea_distance(m.x - s.vessel_x, m.y - s.vessel_y);
+            if (d >= range - 4) continue;
+            const double rank = d + (m.depth > 0 ? 150.0 : 0.0);
+            if (rank < best_rank) {
+                best_rank = rank;
+                best = &m;
+            }
+        }
+        return best;
+    }
+
+    int wanted_weapon(const Sight& s, const Sight::Monster& m) const {
+        int quick = s.weapon, heavy = s.weapon;
+        for (int i = 0; i < weapon_count; ++i) {
+            const Weapon& w = gun(i);
+            if (w.typ != WEAPON_SHELL) continue;
+            if (w.prodleva < gun(quick).prodleva || gun(quick).typ != WEAPON_SHELL) quick = i;
+            if (w.poskozeni > gun(heavy).poskozeni || gun(heavy).typ != WEAPON_SHELL) heavy = i;
+        }
+        const double d = sea_distance(m.x - s.vessel_x, m.y - s.vessel_y);
+        const bool far = d > range_of(s, quick) - 12;
+        return (m.health >= BIG_MONSTER_HEALTH || far) ? heavy : quick;
+    }
+
+    // The least clearance between the vessel and danger over the coming frames, from what it saw.
+    double clearance(const Sight& s, int steer) const {
+        const double top = vessel.rychlost_otaceni + s.steer_bonus;
+        double speed = s.turn, angle = s.vessel_angle, least = 1e9;
+        for (int t = 1; t <= STEER_HORIZON + human::LAG_FRAMES; ++t) {
+            // Its keys act only from now on, LAG_FRAMES after what it saw.
+            const int keys = t > human::LAG_FRAMES ? steer : last_steer_;
+            if (keys < 0) speed = std::max(0.0, speed - top / 10.0);
+            if (keys > 0) speed = std::min(top, speed + top / 10.0);
+            if (keys == 0) speed *= 0.98;
+            angle += 0.1 + speed;
+            if (t <= human::LAG_FRAMES / 2) continue;
+            const double vx = vessel.stred_x + std::cos(angle * DEG) * vessel.radius;
+            const double vy = vessel.stred_y + std::sin(angle * DEG) * vessel.radius * SLANT;
+            for (const Sight::Monster& m : s.monsters) {
+                if (m.depth > t * 2) continue;
+                const int size = m.half + s.vessel_half;
+                const double reach = std::sqrt(2.0 * size * size) * 0.5;
+                const double mx = m.x + (m.depth == 0 ? m.vx * t : 0.0), my = m.y + (m.depth == 0 ? m.vy * t : 0.0);
+                least = std::min(least, sea_distance(mx - vx, my - vy) - reach);
+            }
+            for (const Sight::Shot& p : s.shots)
+                least = std::min(least, std::hypot(p.x + p.vx * t - vx, p.y + p.vy * t - vy) - s.vessel_half - p.reach - 4);
+        }
+        return least;
+    }
+
+    int choose_steering(const Sight& s) const {
+        const double keep = clearance(s, 0);
+        if (keep > human::CLEARANCE) return 0;
+        const double faster = clearance(s, 1), slower = clearance(s, -1);
+        if (std::max(faster, slower) <= keep) return 0;
+        return faster >= slower ? 1 : -1;
+    }
+
+    // A point a few pixels off the one meant: the hand's error, drawn anew for each aim.
+    void draw_aim_error() {
+        std::normal_distribution<double> error(0.0, human::AIM_SPREAD);
+        do {
+            ex_ = error(random_);
+            ey_ = error(random_);
+        } while (std::hypot(ex_, ey_) > human::AIM_SPREAD_CAP);
+    }
+
+    void point(test::InputFrame& f, SDL_Event& event, int x, int y) {
+        event = test::motion(x, y);
+        mx_ = f.mouse_x = x;
+        my_ = f.mouse_y = y;
+    }
+
+    test::InputFrame decide(const Sight& s) {
+        test::InputFrame f = quiet_frame();
+        if (frame_count > limit_) {
+            f.held.push_back(SDLK_ESCAPE);
+            return f;
+        }
+        const int steer = choose_steering(s);
+        last_steer_ = steer;
+        if (steer < 0) f.held.push_back(SDLK_LEFT);
+        if (steer > 0) f.held.push_back(SDLK_RIGHT);
+        if (steer != 0) ++tally_.steered;
+
+        const Weapon& current = gun(s.weapon);
+        const Sight::Monster* target = choose_target(s, range_of(s, s.weapon));
+        if (!target) target = choose_target(s, longest_range(s));
+        if (target && wanted_weapon(s, *target) != s.weapon &&
+            static_cast<int64_t>(s.last_switch) + WEAPON_SWITCH_FRAMES <= s.frame) {
+            f.held.push_back(SDLK_TAB);
+            ++tally_.weapon_switches;
+        }
+
+        SDL_Event event;
+        std::memset(&event, 0, sizeof event);
+        event.type = SDL_NOEVENT;
+        const bool may_click = frame_count - last_click_ >= human::CLICK_GAP;
+        if (target) {
+            if (!aiming_) {
+                draw_aim_error();
+                aiming_ = true;
+            }
+            // Where it saw the monster, no lead, and the hand's error.
+            // The pointer stays on the screen: a monster at its edge is aimed at from the edge.
+            const int ax = std::clamp(static_cast<int>(std::lround(target->x + ex_)), 0, SCREEN_WIDTH - 1);
+            const int ay = std::clamp(static_cast<int>(std::lround(target->y + ey_)), 0, SCREEN_HEIGHT - 1);
+            const bool on_it = !pressed_ && std::abs(ax - mx_) <= 2 && std::abs(ay - my_) <= 2;
+            const double d = sea_distance(target->x - s.vessel_x, target->y - s.vessel_y);
+            const int64_t shells = static_cast<int64_t>(current.pocet_strel_na_vystrel) + s.shells_bonus;
+            const bool cool = s.heat + shells * current.zahrivani < settings.max_heat;
+            const bool big_far = target->health >= BIG_MONSTER_HEALTH && target->depth == 0 && d > PLANE_SAFE_DISTANCE;
+            if (on_it && may_click && big_far && s.plane_calls > 0 && !s.own_plane_flying &&
+                frame_count - last_call_ >= PLANE_CALL_GAP) {
+                event = test::button_down(SDL_BUTTON_RIGHT, mx_, my_);
+                last_call_ = last_click_ = frame_count;
+                ++tally_.plane_calls;
+                pressed_ = true;
+                aiming_ = false;
+            } else if (on_it && may_click && s.ready && cool && d < range_of(s, s.weapon) - 2) {
+                event = test::button_down(SDL_BUTTON_LEFT, mx_, my_);
+                last_click_ = frame_count;
+                ++tally_.clicks;
+                pressed_ = true;
+                aiming_ = false;
+            } else {
+                point(f, event, ax, ay);
+                pressed_ = false;
+            }
+        } else if (pressed_) {
+            event = test::button_up(SDL_BUTTON_LEFT, mx_, my_);
+            pressed_ = false;
+        }
+        if (event.type != SDL_NOEVENT) f.events.push_back(event);
+        return f;
+    }
+
+    int limit_;
+    std::mt19937 random_;
+    bool fresh_ = true;
+    std::deque<Sight> seen_;
+    Tally tally_;
+    int mx_ = SCREEN_WIDTH / 2, my_ = SCREEN_HEIGHT / 2;
+    double ex_ = 0, ey_ = 0;
+    bool aiming_ = false, pressed_ = false;
+    int last_steer_ = 0;
+    int32_t last_click_ = -human::CLICK_GAP;
+    int32_t last_call_ = -PLANE_CALL_GAP;
+};
+
+}  // namespace autoplay
