@@ -35,7 +35,6 @@ mkdir -p "$artifacts"
 launcher_pid=""
 
 cleanup() {
-  [ -n "$launcher_pid" ] && kill "$launcher_pid" 2> /dev/null
   if [ -s "$game/game.pid" ]; then
     # The game is the launcher's child, not ours: wait for it to be gone before removing its folder.
     local pid
@@ -46,9 +45,7 @@ cleanup() {
       sleep 0.1
     done
   fi
-  xvfb_stop
-  wait 2> /dev/null
-  rm -rf "$work"
+  xvfb_cleanup "$work" "$launcher_pid"
 }
 trap cleanup EXIT
 
