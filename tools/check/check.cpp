@@ -145,7 +145,7 @@ std::vector<Value> read_keyed(const std::vector<Word>& w, const Script& script, 
     int entry = -1;
     size_t i = 0;
     while (i < w.size()) {
-        const Word word = w[i++];
+        const Word& word = w[i++];
         bool any = false;
         int keys_in_word = 0;  // keys that read a value
         for (const Key& other : script.keys)
@@ -653,7 +653,7 @@ void Checker::check_weapons(const std::string& rel, LevelTables& t) {
     named_files(rel, "weapons.scr", values);
     before_first_entry(rel, values, {});
     std::vector<Entry> list = entries(values);
-    t.weapons = std::min<int>(list.size(), MAX_WEAPONS);
+    t.weapons = int(std::min<size_t>(list.size(), MAX_WEAPONS));
     int guns = 0;
     for (size_t n = 0; n < list.size(); ++n) {
         const Entry& e = list[n];

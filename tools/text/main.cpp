@@ -116,12 +116,20 @@ Canvas weapon(const std::string& name, const std::string& note, const Colour& ac
     return c;
 }
 
+// "R,G,B", each a whole number 0..255, nothing after the last.
 bool parse_colour(const std::string& text, Colour& colour) {
-    int r, g, b;
-    char tail;
-    if (std::sscanf(text.c_str(), "%d,%d,%d%c", &r, &g, &b, &tail) != 3) return false;
-    if (r < 0 || r > 255 || g < 0 || g > 255 || b < 0 || b > 255) return false;
-    colour = rgb(r, g, b);
+    int parts[3];
+    const char* at = text.c_str();
+    for (int i = 0; i < 3; ++i) {
+        char* end = nullptr;
+        const long value = std::strtol(at, &end, 10);
+        if (end == at || value < 0 || value > 255) return false;
+        parts[i] = int(value);
+        at = end;
+        if (i < 2 && *at++ != ',') return false;
+    }
+    if (*at != '\0') return false;
+    colour = rgb(parts[0], parts[1], parts[2]);
     return true;
 }
 
