@@ -178,7 +178,8 @@ click_at() {
 
 # ---- The launcher.
 step "Launcher: Play"
-(cd "$game" && exec ./launcher) >> "$game/launcher.log" 2>&1 &
+# KELPWAR_E2E_PRELOAD: libraries to keep loaded in the launcher and the game (tests/e2e/CMakeLists.txt).
+(cd "$game" && LD_PRELOAD="${KELPWAR_E2E_PRELOAD:-${LD_PRELOAD:-}}" exec ./launcher) >> "$game/launcher.log" 2>&1 &
 launcher_pid=$!
 within 15 shown "$LAUNCHER" || fail "the launcher's window did not appear"
 launcher=$(visible "$LAUNCHER")
