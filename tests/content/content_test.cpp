@@ -31,13 +31,6 @@ bool is_int(const std::string& s) {
     return *end == '\0';
 }
 
-bool is_float(const std::string& s) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    std::strtof(s.c_str(), &end);
-    return *end == '\0';
-}
-
 bool is_pair(const std::string& s, int count) {
     std::stringstream in(s);
     for (int i = 0; i < count; ++i) {
