@@ -49,7 +49,7 @@ summarise() {
 
 # Tests that carry none of the known labels would be missed by "ctest -L".
 unlabelled() {
-  (cd "$1" && ctest -N -LE '^(unit|campaign|e2e|fuzz|bench|replay|monkey|install)$' 2> /dev/null) |
+  (cd "$1" && ctest -N -LE '^(unit|campaign|e2e|fuzz|bench|replay|monkey|install|style)$' 2> /dev/null) |
     sed -n 's/^ *Test *#[0-9]*: /  '"$1"': no label: /p'
 }
 

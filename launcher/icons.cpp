@@ -39,7 +39,7 @@ std::vector<uint8_t> png(const std::vector<uint8_t>& rgba, int size) {
     std::vector<uint8_t> raw;
     for (int y = 0; y < size; ++y) {
         raw.push_back(0);  // no filter
-        raw.insert(raw.end(), rgba.begin() + size_t(y) * size * 4, rgba.begin() + size_t(y + 1) * size * 4);
+        raw.insert(raw.end(), rgba.begin() + ptrdiff_t(y) * size * 4, rgba.begin() + ptrdiff_t(y + 1) * size * 4);
     }
     std::vector<uint8_t> zlib = {0x78, 0x01};
     for (size_t at = 0; at < raw.size(); at += STORED_BLOCK_MAX) {
@@ -49,7 +49,7 @@ std::vector<uint8_t> png(const std::vector<uint8_t>& rgba, int size) {
         zlib.push_back(uint8_t(length >> 8));
         zlib.push_back(uint8_t(~length));
         zlib.push_back(uint8_t(~length >> 8));
-        zlib.insert(zlib.end(), raw.begin() + at, raw.begin() + at + length);
+        zlib.insert(zlib.end(), raw.begin() + ptrdiff_t(at), raw.begin() + ptrdiff_t(at + length));
     }
     uint32_t a = 1, b = 0;
     for (uint8_t byte : raw) {

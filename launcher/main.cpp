@@ -84,7 +84,7 @@ std::vector<uint8_t> words_mask(Draw draw_words) {
         mask.resize(size_t(PICTURE_SIZE) * PICTURE_SIZE);
         for (int y = 0; y < PICTURE_SIZE; ++y)
             for (int x = 0; x < PICTURE_SIZE; ++x) {
-                const uchar* p = data + y * line + x * depth;
+                const uchar* p = data + ptrdiff_t(y) * line + ptrdiff_t(x) * depth;
                 mask[size_t(y) * PICTURE_SIZE + x] = depth >= 3 ? uint8_t((p[0] + p[1] + p[2]) / 3) : p[0];
             }
     }

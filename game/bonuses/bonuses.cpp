@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "game/core/core.h"
@@ -113,6 +114,23 @@ void load_bonuses(const char* path) {
         }
     }
     std::printf("SKRIPT : %s : Nahrany %d polozky\n", path, bonus_kind_count);
+}
+
+std::vector<ScriptKey> bonus_script_keys() {
+    std::vector<ScriptKey> keys;
+    keys.reserve(std::size(BONUS_KEYS));
+    for (const BonusKey& k : BONUS_KEYS) {
+        const char* values = "";
+        switch (k.action) {
+            case Action::NEW_KIND: case Action::END: values = ""; break;
+            case Action::BITMAP: values = "P"; break;
+            case Action::INT: values = "I"; break;
+            case Action::FLOAT: values = "F"; break;
+            case Action::SOUND: values = "S"; break;
+        }
+        keys.push_back({k.key, values});
+    }
+    return keys;
 }
 
 void free_bonuses() {

@@ -5,6 +5,9 @@
 #include <SDL_mixer.h>
 
 #include <cstdint>
+#include <vector>
+
+#include "game/script/script.h"
 
 constexpr int MAX_BONUS_KINDS = 20;
 constexpr int MAX_BONUS_ITEMS = 7;
@@ -58,6 +61,8 @@ extern BonusEffects bonus_effects;
 // Reads bonusy.scr; clears the items and the kinds first. Kinds beyond the table are read and
 // dropped.
 void load_bonuses(const char* path);
+// The keys of bonusy.scr, in the order they are tested.
+std::vector<ScriptKey> bonus_script_keys();
 // Frees the kinds' pictures and the appearance sound.
 void free_bonuses();
 // Frees the kinds' pictures and clears their numbers (sance stays).

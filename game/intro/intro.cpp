@@ -86,6 +86,11 @@ void load_in_script(const char* path) {
     }
 }
 
+// The keys load_in_script tests, in its order.
+std::vector<ScriptKey> in_script_keys() {
+    return {{"font", "P"}, {"intro", "PI"}, {"outro", "W"}, {"krok1", "I"}, {"krok2", "I"}, {"krok3", "I"}};
+}
+
 int transition(SDL_Surface* from, SDL_Surface* to, SDL_Surface* surface, int effect) {
     if (!from || !to || !surface || krok1 <= 0) return 0;
     bool vertical = effect == PUSH_UP || effect == PUSH_DOWN;

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "game/script/script.h"
 
@@ -29,6 +30,8 @@ extern int32_t krok3;            // pixels between the tops of two credit lines
 
 // Reads the script; what an earlier call loaded is released first.
 void load_in_script(const char* path);
+// The keys of in.scr, in the order they are tested.
+std::vector<ScriptKey> in_script_keys();
 // The pictures in file order, each shown for its time, pushed into the next one and at last into
 // the menu's main picture. The menu must be loaded. Reads no input; cannot be skipped.
 void play_intro(SDL_Surface* surface);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "game/core/core.h"
 #include "game/font/font.h"
@@ -153,6 +154,18 @@ void load_menu(Menu& m, const char* path) {
             if (loaded) std::printf("SKRIPT : %s : Nahrana bitmapa %s\n", path, name.c_str());
         }
     }
+}
+
+std::vector<ScriptKey> menu_script_keys() {
+    std::vector<ScriptKey> keys;
+    keys.reserve(std::size(MENU_KEYS));
+    for (const MenuKey& k : MENU_KEYS) {
+        const char* values = "P";
+        if (k.kind == KeyKind::SOUND) values = "S";
+        if (k.kind == KeyKind::NUMBERS) values = k.count == 2 ? "2" : k.count == 3 ? "3" : "4";
+        keys.push_back({k.key, values});
+    }
+    return keys;
 }
 
 void free_menu(Menu& m) {

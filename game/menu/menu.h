@@ -6,6 +6,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "game/script/script.h"
 
 constexpr int MENU_BUTTONS = 5;
 constexpr int BUTTON_NEW_GAME = 0;
@@ -50,6 +53,8 @@ struct Menu {
 extern Menu menu;
 
 void load_menu(Menu& m, const char* path);
+// The keys of menu.scr, in the order they are tested.
+std::vector<ScriptKey> menu_script_keys();
 // Runs the main menu: MENU_START_RUN with current_level, score (and for a new game
 // laser_energy) set, or MENU_LEAVE.
 int run_menu(Menu& m, SDL_Surface* surface);

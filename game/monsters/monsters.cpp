@@ -2,6 +2,7 @@
 #include "game/monsters/monsters.h"
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "game/script/script.h"
@@ -156,6 +157,23 @@ void load_monsters(const char* path) {
         }
     }
     last_monster_type = number < MAX_MONSTER_TYPES ? number : MAX_MONSTER_TYPES - 1;
+}
+
+std::vector<ScriptKey> monster_script_keys() {
+    std::vector<ScriptKey> keys;
+    keys.reserve(std::size(MONSTER_KEYS));
+    for (const MonsterKey& k : MONSTER_KEYS) {
+        const char* values = "";
+        switch (k.action) {
+            case Action::NEW_TYPE: case Action::END: values = ""; break;
+            case Action::DEATH_SOUND: case Action::CREATE_SOUND: values = "S"; break;
+            case Action::SCORE_BITMAP: case Action::BITMAP: values = "P"; break;
+            case Action::PENDING_INT: case Action::QUOTA: values = "I"; break;
+            case Action::PENDING_FLOAT: values = "F"; break;
+        }
+        keys.push_back({k.key, values});
+    }
+    return keys;
 }
 
 void free_monsters() {

@@ -6,6 +6,9 @@
 #include <SDL_mixer.h>
 
 #include <cstdint>
+#include <vector>
+
+#include "game/script/script.h"
 
 struct Submarine;
 
@@ -53,6 +56,8 @@ inline Monster* monster_type(int kind) { return kind < 0 || kind >= MAX_MONSTER_
 // values of the whole file that every "[END]" copies into its type. Logs one line per value.
 // Blocks beyond the table's capacity are read and logged but change nothing.
 void load_monsters(const char* path);
+// The keys of potvory.scr, in the order they are tested.
+std::vector<ScriptKey> monster_script_keys();
 // Releases every type's pictures and sounds and clears their numbers (zbran to NO_WEAPON).
 void free_monsters();
 

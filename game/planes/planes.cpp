@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "game/core/core.h"
@@ -115,6 +116,15 @@ void load_planes(const char* path) {
         if (has_key(word, "fly_sound")) read_fly_sound(script, type);
     }
     last_plane_type = index < MAX_PLANE_TYPES ? index : MAX_PLANE_TYPES - 1;
+}
+
+// The keys load_planes tests, in its order.
+std::vector<ScriptKey> plane_script_keys() {
+    std::vector<ScriptKey> keys = {{"enemy_plane", "I"}, {"*", ""}, {"bitmap", "PI"}, {"shadow", "PI"}};
+    keys.reserve(keys.size() + std::size(NUMBER_KEYS) + 1);
+    for (const NumberKey& k : NUMBER_KEYS) keys.push_back({k.key, "I"});
+    keys.push_back({"fly_sound", "SI"});
+    return keys;
 }
 
 void free_planes() {

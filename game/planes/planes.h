@@ -5,6 +5,7 @@
 #include <SDL_mixer.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "game/script/script.h"
 
@@ -58,6 +59,8 @@ extern Plane planes[MAX_PLANES];
 
 // Reads plane.scr: enemy_plane_interval and the types. Types after the tenth are read and dropped.
 void load_planes(const char* path);
+// The keys of plane.scr, in the order they are tested.
+std::vector<ScriptKey> plane_script_keys();
 // Empties every slot and every type.
 void free_planes();
 // False for a slot outside the table.

@@ -9,6 +9,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "game/core/core.h"
 
@@ -99,10 +100,22 @@ void copy_bounded(char (&field)[N], const std::string& text) {
     copy_bounded(field, N, text);
 }
 
+// One key of a keyed script as its loader reads it, for whoever checks a script from outside
+// (kelpwar-check): the key and what it reads. "P" a picture's path, "S" a sound's path, "W" a
+// word, "I" a whole number, "F" a real number, "2" / "3" / "4" that many whole numbers joined by
+// commas, a letter followed by "I" that value and then a whole number, "" nothing (an entry
+// marker). Each loader lists its keys in the order it tests every word against them.
+struct ScriptKey {
+    const char* key;
+    const char* values;
+};
+
 // ---------------------------------------------------------------------------------------------
 // Settings (SCRIPT/misc.scr)
 // ---------------------------------------------------------------------------------------------
 void load_settings(const char* path);
+// The keys of misc.scr, in the order they are tested.
+std::vector<ScriptKey> settings_script_keys();
 
 // ---------------------------------------------------------------------------------------------
 // Bitmaps and the level image set (images.scr)

@@ -1,5 +1,6 @@
 // SCRIPT/misc.scr: heat, cooling, plane calls, air resistance, bonus life, effects and sound.
 #include <cstdio>
+#include <iterator>
 
 #include "game/script/script.h"
 
@@ -44,4 +45,11 @@ void load_settings(const char* path) {
             }
         }
     }
+}
+
+std::vector<ScriptKey> settings_script_keys() {
+    std::vector<ScriptKey> keys;
+    keys.reserve(std::size(SETTING_KEYS));
+    for (const SettingKey& k : SETTING_KEYS) keys.push_back({k.key, k.float_target ? "F" : "I"});
+    return keys;
 }

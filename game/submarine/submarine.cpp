@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "game/bonuses/bonuses.h"
@@ -164,6 +165,22 @@ int load_submarines(const char* path, Submarine* records) {
         }
     }
     return entry;
+}
+
+std::vector<ScriptKey> submarine_script_keys() {
+    std::vector<ScriptKey> keys;
+    keys.reserve(std::size(VESSEL_KEYS));
+    for (const VesselKey& k : VESSEL_KEYS) {
+        const char* values = "";
+        switch (k.kind) {
+            case ENTRY: case END: values = ""; break;
+            case IMAGE: values = "P"; break;
+            case DEATH_SOUND: case COLLISION_SOUND: values = "S"; break;
+            case NUMBER: values = "I"; break;
+        }
+        keys.push_back({k.key, values});
+    }
+    return keys;
 }
 
 void init_submarine(Submarine& record, int radius, int stred_x, int stred_y, int uhel, int rychlost_otaceni,

@@ -5,7 +5,9 @@
 #include <SDL_mixer.h>
 
 #include <cstdint>
+#include <vector>
 
+#include "game/script/script.h"
 #include "game/weapons/weapons.h"
 
 constexpr int MAX_SUBMARINES = 1;
@@ -45,6 +47,8 @@ extern float turn_speed;
 // (-1 when none). A second or later entry has no storage: its lines are written (its [END]
 // included), its pictures and sounds are loaded and released, and it builds nothing.
 int load_submarines(const char* path, Submarine* records);
+// The keys of delo.scr, in the order they are tested.
+std::vector<ScriptKey> submarine_script_keys();
 void init_submarine(Submarine& record, int radius, int stred_x, int stred_y, int uhel,
                     int rychlost_otaceni, int pocet_snimku, int stit, int alpha, int zivoty, int vybuch);
 void free_submarine(Submarine& record);

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "game/bonuses/bonuses.h"
@@ -202,6 +203,23 @@ void load_weapons(const char* path) {
         }
     }
     weapon_count = number + 1 > MAX_WEAPONS ? MAX_WEAPONS : number + 1;
+}
+
+std::vector<ScriptKey> weapon_script_keys() {
+    std::vector<ScriptKey> keys;
+    keys.reserve(std::size(WEAPON_KEYS));
+    for (const WeaponKey& k : WEAPON_KEYS) {
+        const char* values = "";
+        switch (k.kind) {
+            case MARKER: values = ""; break;
+            case BITMAP: values = "P"; break;
+            case INT: case INT_AS_FLOAT: values = "I"; break;
+            case FLOAT: values = "F"; break;
+            case SOUND: values = "S"; break;
+        }
+        keys.push_back({k.key, values});
+    }
+    return keys;
 }
 
 void free_weapons() {

@@ -5,6 +5,9 @@
 #include <SDL_mixer.h>
 
 #include <cstdint>
+#include <vector>
+
+#include "game/script/script.h"
 
 struct Submarine;
 
@@ -58,6 +61,8 @@ int shot_half_size(const Weapon& weapon);
 // Reads weapons.scr into records 0..n-1. A block past the 100th is read and ignored, with a line
 // on standard error.
 void load_weapons(const char* path);
+// The keys of weapons.scr, in the order they are tested.
+std::vector<ScriptKey> weapon_script_keys();
 // Releases every picture and sound, resets the records and leaves every shot slot idle.
 void free_weapons();
 

@@ -7,7 +7,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
@@ -15,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "support/support.h"
 #include "tools/check/check.h"
 
 namespace {
@@ -22,25 +22,12 @@ namespace {
 const std::string DIST = KELPWAR_DIST_DIR;
 const std::string SOURCE_SCRIPTS = std::string(KELPWAR_SOURCE_DIR) + "/data/SCRIPT/";
 
-std::vector<std::string> words_of(const std::string& path) {
-    std::ifstream in(path);
-    std::vector<std::string> words;
-    std::string w;
-    while (in >> w) words.push_back(w);
-    return words;
-}
+using test::words_of;
 
 bool is_int(const std::string& s) {
     if (s.empty()) return false;
     char* end = nullptr;
     std::strtol(s.c_str(), &end, 10);
-    return *end == '\0';
-}
-
-bool is_float(const std::string& s) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    std::strtof(s.c_str(), &end);
     return *end == '\0';
 }
 

@@ -13,31 +13,20 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/support.h"
 
 namespace {
 
 const std::string DIST = KELPWAR_DIST_DIR;
 constexpr double LIGHTER_BY = 25, HUE_APART = 60, COLOURED = 10, OUTLINE_BELOW = 25;
 
-std::vector<std::string> words_of(const std::string& path) {
-    std::ifstream in(path);
-    std::vector<std::string> words;
-    std::string w;
-    while (in >> w) words.push_back(w);
-    return words;
-}
-
-std::vector<std::string> values_of(const std::string& path, const std::string& key) {
-    std::vector<std::string> w = words_of(path), found;
-    for (size_t i = 0; i + 1 < w.size(); ++i)
-        if (w[i] == key) found.push_back(w[i + 1]);
-    return found;
-}
+using test::values_of;
+using test::words_of;
 
 struct Lab {
     double l = 0, a = 0, b = 0;

@@ -8,12 +8,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "game/font/font.h"
+#include "support/support.h"
 
 namespace {
 
@@ -22,21 +22,8 @@ constexpr int SCREEN_W = 640, SCREEN_H = 480;
 // A text line keeps this many pixels from the screen's sides.
 constexpr int SIDE_MARGIN = 8;
 
-std::vector<std::string> words_of(const std::string& path) {
-    std::ifstream in(path);
-    std::vector<std::string> words;
-    std::string w;
-    while (in >> w) words.push_back(w);
-    return words;
-}
-
-// The value after each occurrence of `key` (the whole word) in a script.
-std::vector<std::string> values_of(const std::string& path, const std::string& key) {
-    std::vector<std::string> w = words_of(path), found;
-    for (size_t i = 0; i + 1 < w.size(); ++i)
-        if (w[i] == key) found.push_back(w[i + 1]);
-    return found;
-}
+using test::values_of;
+using test::words_of;
 
 struct Picture {
     SDL_Surface* s = nullptr;

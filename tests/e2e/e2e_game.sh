@@ -35,7 +35,6 @@ mkdir -p "$artifacts"
 launcher_pid=""
 
 cleanup() {
-  [ -n "$launcher_pid" ] && kill "$launcher_pid" 2> /dev/null
   if [ -s "$game/game.pid" ]; then
     # The game is the launcher's child, not ours: wait for it to be gone before removing its folder.
     local pid
@@ -46,9 +45,7 @@ cleanup() {
       sleep 0.1
     done
   fi
-  xvfb_stop
-  wait 2> /dev/null
-  rm -rf "$work"
+  xvfb_cleanup "$work" "$launcher_pid"
 }
 trap cleanup EXIT
 
@@ -181,7 +178,8 @@ click_at() {
 
 # ---- The launcher.
 step "Launcher: Play"
-(cd "$game" && exec ./launcher) >> "$game/launcher.log" 2>&1 &
+# KELPWAR_E2E_PRELOAD: libraries to keep loaded in the launcher and the game (tests/e2e/CMakeLists.txt).
+(cd "$game" && LD_PRELOAD="${KELPWAR_E2E_PRELOAD:-${LD_PRELOAD:-}}" exec ./launcher) >> "$game/launcher.log" 2>&1 &
 launcher_pid=$!
 within 15 shown "$LAUNCHER" || fail "the launcher's window did not appear"
 launcher=$(visible "$LAUNCHER")

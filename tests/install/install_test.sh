@@ -26,14 +26,7 @@ mkdir -p "$artifacts"
 launcher_pid=""
 game_pid=""
 
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2> /dev/null
-  [ -n "$launcher_pid" ] && kill "$launcher_pid" 2> /dev/null
-  xvfb_stop
-  wait 2> /dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'xvfb_cleanup "$work" "$game_pid" "$launcher_pid"' EXIT
 
 fail() {
   echo "FAIL: $*"

@@ -28,13 +28,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/kelpwar-launcher-e2e-XXXXXX")
 mkdir -p "$artifacts"
 launcher_pid=""
 
-cleanup() {
-  [ -n "$launcher_pid" ] && kill "$launcher_pid" 2> /dev/null
-  xvfb_stop
-  wait 2> /dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'xvfb_cleanup "$work" "$launcher_pid"' EXIT
 
 fail() {
   echo "FAIL: $*"

@@ -48,6 +48,21 @@ std::string read_file(const std::string& path) {
     return s.str();
 }
 
+std::vector<std::string> words_of(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<std::string> words;
+    std::string w;
+    while (in >> w) words.push_back(w);
+    return words;
+}
+
+std::vector<std::string> values_of(const std::string& path, const std::string& key) {
+    std::vector<std::string> w = words_of(path), found;
+    for (size_t i = 0; i + 1 < w.size(); ++i)
+        if (w[i] == key) found.push_back(w[i + 1]);
+    return found;
+}
+
 namespace {
 void put16(std::string& b, uint32_t v) {
     b.push_back(char(v & 255));

@@ -25,6 +25,10 @@ private:
 // Writes text to path (relative to the working directory), creating its folders.
 void write_file(const std::string& path, const std::string& text);
 std::string read_file(const std::string& path);
+// The blank-separated words of a file; none when it cannot be read.
+std::vector<std::string> words_of(const std::string& path);
+// The word after each occurrence of key (the whole word) in a file.
+std::vector<std::string> values_of(const std::string& path, const std::string& key);
 
 // Writes an 8-bit palettized BMP: pixels are palette indices, row by row from the top.
 void write_bmp8(const std::string& path, int width, int height, const std::vector<uint8_t>& pixels,

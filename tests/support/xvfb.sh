@@ -4,6 +4,8 @@
 #   xvfb_start WORK [WIDTHxHEIGHT]  starts Xvfb (1024x768 unless given), DISPLAY set; returns 77
 #                                   with the reason on standard output when no server can start
 #   xvfb_stop                       ends the server started here
+#   xvfb_cleanup WORK [PID...]      the end of a run (an EXIT trap): ends the given processes (empty
+#                                   ones skipped) and the server, waits for them, removes WORK
 #   eventually CMD...               polls CMD for up to 15 s (EVENTUALLY_TENTHS tenths)
 #   within SECONDS CMD...           polls CMD for up to SECONDS
 #   visible NAME-REGEX              the first visible window of that name, or nothing
@@ -45,6 +47,17 @@ xvfb_stop() {
     wait "$xvfb_pid" 2> /dev/null
     xvfb_pid=""
   fi
+}
+
+xvfb_cleanup() {
+  local work=$1 pid
+  shift
+  for pid in "$@"; do
+    [ -n "$pid" ] && kill "$pid" 2> /dev/null
+  done
+  xvfb_stop
+  wait 2> /dev/null
+  rm -rf "$work"
 }
 
 EVENTUALLY_TENTHS=${EVENTUALLY_TENTHS:-150}

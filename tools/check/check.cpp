@@ -21,6 +21,8 @@
 
 #include "game/bonuses/bonuses.h"
 #include "game/core/core.h"
+#include "game/intro/intro.h"
+#include "game/menu/menu.h"
 #include "game/monsters/monsters.h"
 #include "game/panel/panel.h"
 #include "game/planes/planes.h"
@@ -32,51 +34,16 @@
 namespace kelpcheck {
 
 const Script* keyed_script(const std::string& file_name) {
+    // The loaders' own key tables: a key added to a loader is checked with no change here.
     static const std::map<std::string, Script> table = {
-        {"misc.scr",
-         {{{"max_teplota", "I"}, {"chlazeni", "I"}, {"zivot_bonusu", "I"}, {"odpor_vzduchu", "F"}, {"laser", "I"},
-           {"efekt01", "I"}, {"efekt02", "I"}, {"sound", "I"}},
-          {}}},
-        {"menu.scr",
-         {{{"main1", "P"}, {"main2", "P"}, {"top_ten", "P"}, {"code", "P"}, {"loading", "P"}, {"load_bar", "P"},
-           {"help", "P"}, {"font", "P"}, {"menu_sound", "S"}, {"button_sound", "S"}, {"press_sound", "S"},
-           {"gameover", "S"}, {"prepare", "S"}, {"level_completed", "S"}, {"over_heat", "S"}, {"high_score", "P"},
-           {"b_new_game", "4"}, {"b_kod", "4"}, {"load_souradnice", "2"}, {"high_souradnice", "2"},
-           {"ten_souradnice", "3"}, {"b_top-ten", "4"}, {"b_pomoc", "4"}, {"b_exit", "4"}, {"c_pos", "3"}},
-          {}}},
-        {"in.scr",
-         {{{"font", "P"}, {"intro", "PI"}, {"outro", "W"}, {"krok1", "I"}, {"krok2", "I"}, {"krok3", "I"}}, {}}},
-        {"weapons.scr",
-         {{{"*", ""}, {"exploze", "P"}, {"strela", "P"}, {"menu", "P"}, {"stin", "P"}, {"poskozeni", "I"},
-           {"rozptyl", "I"}, {"maximalni_rychlost", "I"}, {"zrychleni", "F"}, {"zblunk", "I"},
-           {"uhel_vystreleni", "I"}, {"rychlost_vystreleni", "I"}, {"prodleva", "I"},
-           {"pocet_strel_na_vystrel", "I"}, {"pocet_snimku", "I"}, {"dostrel", "I"}, {"zpomaleni", "I"},
-           {"zahrivani", "I"}, {"tolerance", "I"}, {"typ", "I"}, {"klesani", "I"}, {"pocet_castic_vlny", "I"},
-           {"dosah_vlny", "I"}, {"zamerovani_rychlost", "I"}, {"fire_sound", "S"}, {"hit_sound", "S"},
-           {"water_sound", "S"}},
-          {}}},
-        {"delo.scr",
-         {{{"[*", ""}, {"image", "P"}, {"death_sound", "S"}, {"collision_sound", "S"}, {"radius", "I"},
-           {"stred_x", "I"}, {"stred_y", "I"}, {"rychlost_otaceni", "I"}, {"pocet_snimku", "I"}, {"uhel", "I"},
-           {"vybuch", "I"}, {"zivoty", "I"}, {"alpha", "I"}, {"stit", "I"}, {"[END]", ""}},
-          {}}},
-        {"potvory.scr",
-         {{{"[*", ""}, {"death_sound", "S"}, {"create_sound", "S"}, {"skore_b", "P"}, {"bitmap", "P"},
-           {"dolez", "I"}, {"pocet_snimku", "I"}, {"rychlost", "F"}, {"dolni_interval", "I"},
-           {"horni_interval", "I"}, {"zivoty", "I"}, {"zbran", "I"}, {"pocet", "I"}, {"alfa", "I"},
-           {"vystrel_prodleva", "I"}, {"hloubka_max", "I"}, {"hloubka_min", "I"}, {"vynorovani", "I"},
-           {"sound", "I"}, {"sila", "I"}, {"skore", "I"}, {"[END]", ""}},
-          {}}},
-        {"plane.scr",
-         {{{"enemy_plane", "I"}, {"*", ""}, {"bitmap", "PI"}, {"shadow", "PI"}, {"vyska", "I"}, {"rychlost", "I"},
-           {"pocet_vystrelu", "I"}, {"zbran", "I"}, {"typ", "I"}, {"prodleva", "I"}, {"tolerance", "I"},
-           {"fly_sound", "SI"}},
-          {}}},
-        {"bonusy.scr",
-         {{{"*", ""}, {"[END]", ""}, {"bitmap", "P"}, {"dostrel", "I"}, {"pocet_strel", "I"}, {"pouzivani", "I"},
-           {"prodleva", "I"}, {"rozptyl", "I"}, {"rychlost", "I"}, {"rychlost_lodi", "I"}, {"zivoty", "I"},
-           {"sance", "F"}, {"create_sound", "S"}},
-          {"rychlost_lodi/rychlost"}}},
+        {"misc.scr", {settings_script_keys(), {}}},
+        {"menu.scr", {menu_script_keys(), {}}},
+        {"in.scr", {in_script_keys(), {}}},
+        {"weapons.scr", {weapon_script_keys(), {}}},
+        {"delo.scr", {submarine_script_keys(), {}}},
+        {"potvory.scr", {monster_script_keys(), {}}},
+        {"plane.scr", {plane_script_keys(), {}}},
+        {"bonusy.scr", {bonus_script_keys(), {"rychlost_lodi/rychlost"}}},
     };
     auto found = table.find(file_name);
     return found == table.end() ? nullptr : &found->second;
@@ -178,7 +145,7 @@ std::vector<Value> read_keyed(const std::vector<Word>& w, const Script& script, 
     int entry = -1;
     size_t i = 0;
     while (i < w.size()) {
-        const Word word = w[i++];
+        const Word& word = w[i++];
         bool any = false;
         int keys_in_word = 0;  // keys that read a value
         for (const Key& other : script.keys)
@@ -686,7 +653,7 @@ void Checker::check_weapons(const std::string& rel, LevelTables& t) {
     named_files(rel, "weapons.scr", values);
     before_first_entry(rel, values, {});
     std::vector<Entry> list = entries(values);
-    t.weapons = std::min<int>(list.size(), MAX_WEAPONS);
+    t.weapons = int(std::min<size_t>(list.size(), MAX_WEAPONS));
     int guns = 0;
     for (size_t n = 0; n < list.size(); ++n) {
         const Entry& e = list[n];

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "game/script/script.h"
+
 namespace kelpcheck {
 
 // ---- Reading a keyed script the way the loaders do ----
@@ -17,10 +19,8 @@ namespace kelpcheck {
 // word is tested against every key by substring, in the loader's order, and each key found reads
 // its own values.
 
-struct Key {
-    const char* key;
-    const char* values;
-};
+// The loaders' own description of their keys (game/script/script.h).
+using Key = ScriptKey;
 
 struct Script {
     std::vector<Key> keys;

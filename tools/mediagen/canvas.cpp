@@ -240,7 +240,7 @@ const std::vector<Colour>& sea_palette() {
 static int quant(float v) { return int(clamp01(v) * 63.0f + 0.5f); }
 
 uint8_t nearest_index(const Colour& c) {
-    static std::vector<int16_t> cache(64 * 64 * 64, -1);
+    static std::vector<int16_t> cache(size_t(64) * 64 * 64, -1);
     int qr = quant(c.r), qg = quant(c.g), qb = quant(c.b);
     int16_t& slot = cache[(qr * 64 + qg) * 64 + qb];
     if (slot >= 0) return uint8_t(slot);

@@ -134,6 +134,16 @@ struct FontSpec {
 };
 void write_font(const std::string& path, const FontSpec& spec);
 
+// ---- Shared look of panels and captions ----
+
+// Bold, outlined and shadowed lettering for titles, its ink a gradient from top to bottom.
+TextStyle title_style(int size, const Colour& top = rgb(255, 255, 255), const Colour& bottom = rgb(120, 220, 255));
+// Plain lettering with a soft shadow for body text.
+TextStyle body_style(int size, const Colour& ink = rgb(214, 236, 246));
+// A plate of dark glass with a lit rim and rivets 11 pixels in from its corners, the frame of every
+// screen and of the panel.
+void glass_plate(Canvas& c, float x, float y, float w, float h, const Colour& accent, float radius = 14);
+
 // ---- The content ----
 
 // A creature or the vessel drawn large for the menus and the intro ("submarine", "snake",

@@ -54,7 +54,7 @@ Colour shade(const View& view, const Colour& base, float nu, float nv, float nz,
 void outline_frame(Canvas& c, int x0, int y0, int w, int h, const Colour& colour = OUTLINE) {
     std::vector<char> solid(size_t(w) * h);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) solid[size_t(y) * w + x] = c.at(x0 + x, y0 + y).a >= 0.5f;
+        for (int x = 0; x < w; ++x) solid[size_t(y) * w + x] = c.at(x0 + x, y0 + y).a >= 0.5f ? 1 : 0;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             if (solid[size_t(y) * w + x]) continue;
@@ -406,7 +406,7 @@ Colour plane_shape(const View& view, float px, float py, float size, const Colou
         return rgb(190, 196, 204);
     }
     // Fuselage.
-    float len = twin ? 24.0f : 24.0f;
+    float len = 24.0f;
     if (std::fabs(u) < len && std::fabs(v) < 4.2f * std::sqrt(std::max(0.0f, 1 - std::pow(u / len, 4.0f)))) {
         float nv = v / 4.2f;
         Colour base = body;
@@ -595,6 +595,7 @@ Canvas splash_strip(int fw, int h, int frames, int droplets, uint32_t seed, cons
     struct Drop { float vx, vy, r; };
     Random rnd(seed);
     std::vector<Drop> drops;
+    drops.reserve(size_t(std::max(droplets, 0)));
     for (int i = 0; i < droplets; ++i)
         drops.push_back({rnd.range(-1, 1) * fw * 0.05f, rnd.range(0.6f, 1.0f) * h * 0.17f, rnd.range(0.8f, 1.9f)});
     for (int f = 0; f < frames; ++f) {

@@ -233,7 +233,7 @@ void write_font(const std::string& path, const FontSpec& spec) {
     if (spec.tabular_digits) {
         // Glyph k is code point 33 + k: "!" is glyph 0, the digits glyphs 15 to 24.
         int widest = 0;
-        for (int d = 0; d < 10; ++d) widest = std::max(widest, cells[size_t('0' - 33 + d)].width);
+        for (int d = 0; d < 10; ++d) widest = std::max(widest, cells[size_t('0' - 33) + size_t(d)].width);
         for (int k : {0, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24}) {
             Cell& cell = cells[size_t(k)];
             cell.ink_offset += (widest - cell.width) / 2;

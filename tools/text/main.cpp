@@ -28,52 +28,6 @@ const char* const USAGE =
     "(124x44; the weapon's \"menu\" picture in weapons.scr) in the game's style and palette.\n"
     "With --picture the first square frame of a shot strip is drawn on the plate.\n";
 
-TextStyle title_style(int size, const Colour& top, const Colour& bottom) {
-    TextStyle s;
-    s.face = Face::SANS_BOLD;
-    s.size = size;
-    s.top = top;
-    s.bottom = bottom;
-    s.outline = rgb(4, 16, 30);
-    s.outline_width = std::max(1, size / 16);
-    s.shadow = rgb(0, 0, 0, 0.7f);
-    s.shadow_dx = std::max(1, size / 18);
-    s.shadow_dy = std::max(1, size / 14);
-    return s;
-}
-
-TextStyle body_style(int size, const Colour& ink = rgb(214, 236, 246)) {
-    TextStyle s;
-    s.face = Face::SANS;
-    s.size = size;
-    s.top = ink;
-    s.bottom = scale(ink, 0.85f);
-    s.shadow = rgb(0, 0, 0, 0.8f);
-    s.shadow_dx = 1;
-    s.shadow_dy = 1;
-    return s;
-}
-
-// The plate every screen and panel part of the game sits on: dark glass, a lit rim and rivets.
-void glass_plate(Canvas& c, float x, float y, float w, float h, const Colour& accent, float radius) {
-    fill_round_rect(c, x, y, w, h, radius, rgb(4, 10, 18));
-    fill_sdf(c, x + 2, y + 2, x + w - 2, y + h - 2,
-             [=](float px, float py) {
-                 float cx = x + w / 2, cy = y + h / 2;
-                 float qx = std::fabs(px - cx) - (w / 2 - 2 - radius), qy = std::fabs(py - cy) - (h / 2 - 2 - radius);
-                 return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) -
-                        (radius - 1);
-             },
-             [=](float, float py) { return mix(rgb(16, 40, 60), rgb(6, 18, 32), clamp01((py - y) / h)); });
-    stroke_round_rect(c, x + 3, y + 3, w - 6, h - 6, radius - 2, 2, accent);
-    stroke_round_rect(c, x + 6, y + 6, w - 12, h - 12, radius - 5, 1, scale(accent, 0.45f));
-    for (float rx : {x + 11, x + w - 11})
-        for (float ry : {y + 11, y + h - 11}) {
-            fill_circle(c, rx, ry, 2.2f, rgb(140, 160, 176));
-            fill_circle(c, rx - 0.6f, ry - 0.6f, 1, rgb(230, 240, 250));
-        }
-}
-
 // The largest size (from `size` down to 8) at which text fits within width pixels; a text that
 // does not fit even then is drawn at 8 and reported.
 template <typename Style>
@@ -162,12 +116,20 @@ Canvas weapon(const std::string& name, const std::string& note, const Colour& ac
     return c;
 }
 
+// "R,G,B", each a whole number 0..255, nothing after the last.
 bool parse_colour(const std::string& text, Colour& colour) {
-    int r, g, b;
-    char tail;
-    if (std::sscanf(text.c_str(), "%d,%d,%d%c", &r, &g, &b, &tail) != 3) return false;
-    if (r < 0 || r > 255 || g < 0 || g > 255 || b < 0 || b > 255) return false;
-    colour = rgb(r, g, b);
+    int parts[3];
+    const char* at = text.c_str();
+    for (int i = 0; i < 3; ++i) {
+        char* end = nullptr;
+        const long value = std::strtol(at, &end, 10);
+        if (end == at || value < 0 || value > 255) return false;
+        parts[i] = int(value);
+        at = end;
+        if (i < 2 && *at++ != ',') return false;
+    }
+    if (*at != '\0') return false;
+    colour = rgb(parts[0], parts[1], parts[2]);
     return true;
 }
 
