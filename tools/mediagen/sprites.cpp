@@ -515,7 +515,7 @@ Colour spine_urchin(const View& view, float px, float py) {
     float a = std::atan2(v, u);
     // The spines, long and short by turns, lit towards their tips.
     float spikes = std::fabs(std::sin(a * 9.0f));
-    float reach = 10.5f + 9.0f * std::pow(spikes, 10.0f) * (std::fmod(std::floor((a + 4) * 9 / 3.14159f), 2.0f) ? 1.0f : 0.6f);
+    float reach = 10.5f + 9.0f * std::pow(spikes, 10.0f) * (std::fmod(std::floor((a + 4) * 9 / 3.14159f), 2.0f) != 0.0f ? 1.0f : 0.6f);
     if (r < 10.5f) {
         float nz = std::sqrt(std::max(0.0f, 1 - (r / 10.5f) * (r / 10.5f)));
         Colour base = mix(rgb(200, 70, 220), rgb(110, 30, 140), r / 10.5f);
