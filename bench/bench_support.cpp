@@ -214,6 +214,7 @@ void fill_tables(int particle_count, int shot_count, int monster_count) {
         Particle& p = particles[i];
         p = Particle{};
         if (i >= particle_count) continue;
+        init_particle(p, 0, 0, 0, 0.0f, 0, 0, 0);  // the pool learns the slot is used
         p.x = static_cast<float>(8 + (i * 37) % (SCREEN_WIDTH - 16));
         p.y = static_cast<float>(8 + (i * 53) % (SCREEN_HEIGHT - 16));
         p.screen_x = static_cast<int32_t>(p.x);

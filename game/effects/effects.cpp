@@ -28,6 +28,10 @@ int32_t clamp_to_int(int64_t value) {
 bool frame_search = false;
 int search_start = 0;
 
+// Every slot at or above used_end is free. A hail of particles fills the pool from the front, so
+// the walk of every frame need not look at the thousands of slots no burst ever reached.
+int used_end = 0;
+
 // The slot number of a particle of the pool, or -1 for a particle kept elsewhere.
 int slot_of(const Particle& particle) {
     const auto address = reinterpret_cast<std::uintptr_t>(&particle);
@@ -99,6 +103,8 @@ void init_particle(Particle& particle, int x, int y, int direction, float speed,
     particle.stamp = stamp;
     particle.life = life;
     particle.active = 1;
+    const int slot = slot_of(particle);
+    if (slot >= used_end) used_end = slot + 1;
 }
 
 namespace {
@@ -178,11 +184,27 @@ void step_particle(Particle& particle, SDL_Surface* surface, const ParticleFrame
 
 }  // namespace
 
+// Only the slots below the highest one ever filled are walked; the walk lowers that mark past the
+// particles that ended.
 void update_particles(SDL_Surface* surface) {
     ParticleFrame frame;
     look_up_frame(frame, surface);
-    for (Particle& particle : particles)
-        if (particle.active) step_particle(particle, surface, frame);
+    int last_active = -1;
+    for (int slot = 0; slot < used_end; ++slot) {
+        Particle& particle = particles[slot];
+        if (!particle.active) continue;
+        step_particle(particle, surface, frame);
+        if (particle.active) last_active = slot;
+    }
+    used_end = last_active + 1;
+}
+
+int particle_slots_used() { return used_end; }
+
+void clear_particles() {
+    for (int slot = 0; slot < used_end; ++slot) particles[slot].active = 0;
+    used_end = 0;
+    search_start = 0;
 }
 
 void update_particle(Particle& particle, SDL_Surface* surface) {

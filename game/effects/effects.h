@@ -18,7 +18,9 @@ struct Particle {
     int32_t stamp = 0;                   // 1: printed onto seabed 0 when its life ends
     int32_t life = 0;                    // whole life in frames: the length of its animation
 };
-// A slot is free while its active is 0; nothing else lists them.
+// A slot is free while its active is 0; nothing else lists them. A slot is filled only through
+// init_particle (spawn_particles fills through it), which lets the pool remember how far up its
+// slots have been used: every active slot lies below that mark.
 extern Particle particles[MAX_PARTICLES];
 
 // Fills count + 1 free slots (fewer when the pool runs out: the rest is dropped silently), each
@@ -33,8 +35,13 @@ void begin_particle_frame();
 void end_particle_frame();
 void init_particle(Particle& particle, int x, int y, int direction, float speed, int life, int image,
                    int stamp);
-// Moves, retires and draws every active particle in slot order; once per frame.
+// Moves, retires and draws every active particle in slot order; once per frame. Only the used
+// part of the pool is walked; the walk lowers the mark to just past the last slot still active.
 void update_particles(SDL_Surface* surface);
+// One past the highest slot that may be active (0 for an empty pool).
+int particle_slots_used();
+// Frees every slot of the pool (walking only its used part).
+void clear_particles();
 void update_particle(Particle& particle, SDL_Surface* surface);
 // Scales (vx, vy) down to max_length when it is longer; a shorter vector is left alone.
 void clamp_vector_length(float& vx, float& vy, int max_length);

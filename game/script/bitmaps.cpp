@@ -115,7 +115,11 @@ Uint32 top_left_key(SDL_Surface* surface) {
     return get_pixel(surface, 0, 0);
 }
 
+PictureHook picture_hook = nullptr;
+
 SDL_Surface* load_raw_bitmap(const char* path) {
+    if (picture_hook && path)
+        if (SDL_Surface* decoded = picture_hook(path)) return decoded;
     const char* data = nullptr;
     size_t size = 0;
     SDL_RWops* file = hooked_file(path, &data, &size) ? SDL_RWFromConstMem(data, int(std::min<size_t>(size, INT32_MAX)))
@@ -136,6 +140,7 @@ Uint32 mark_transparent_pixels(SDL_Surface* raw, Uint32 raw_key, SDL_Surface* co
     const Uint32 mask = compared_bits(converted->format);
     const Uint32 key = get_pixel(converted, 0, 0) & mask;
     std::vector<Uint32> visible;
+    visible.reserve(size_t(raw->w) * size_t(raw->h));  // grown pixel by pixel it was most of a load
     bool clash = false;
     for (int y = 0; y < raw->h; ++y) {
         for (int x = 0; x < raw->w; ++x) {
@@ -268,6 +273,7 @@ void keep_runs(SDL_Surface* picture, const SDL_PixelFormat* format) {
     p.blocks = (p.w >> RUN_BLOCK_SHIFT) + 1;
     p.row_end.resize(size_t(p.h));
     p.block_first.resize(size_t(p.h) * size_t(p.blocks));
+    p.pixels.reserve(size_t(p.w) * size_t(p.h));  // at most every pixel; trimmed below when far fewer
     {
         PixelLock lock(picture);
         for (int y = 0; y < p.h; ++y) {
@@ -292,6 +298,7 @@ void keep_runs(SDL_Surface* picture, const SDL_PixelFormat* format) {
             }
         }
     }
+    if (p.pixels.capacity() > 2 * p.pixels.size() + 64) p.pixels.shrink_to_fit();
     p.opaque = p.pixels.size() == size_t(p.w) * size_t(p.h);
     if (p.opaque) {  // whole rows: the runs are not needed
         p.runs.clear();
@@ -467,6 +474,8 @@ SDL_Surface* convert_to_screen(SDL_Surface* raw, int colour_key) {
 }
 
 }  // namespace
+
+void set_picture_hook(PictureHook hook) { picture_hook = hook; }
 
 SDL_Surface* load_bitmap(const char* path, int colour_key) {
     SDL_Surface* surface = load_raw_bitmap(path);

@@ -90,6 +90,12 @@ using FileHook = bool (*)(const char* path, const char** data, size_t* size);
 void set_file_hook(FileHook hook);
 // The hook's bytes for path, when a hook is set and knows path.
 bool hooked_file(const char* path, const char** data, size_t* size);
+// Test seam beside it: when set, every picture is first asked of this hook by its path; a hook
+// that knows the path returns a new surface, the caller's to free, just as decoding the file
+// would give it (the fuzzers hand out copies of pictures decoded once). nullptr: the file is read
+// as usual. The game never sets it.
+using PictureHook = SDL_Surface* (*)(const char* path);
+void set_picture_hook(PictureHook hook);
 
 // True when key occurs anywhere inside word (case-sensitive); the word ends at its first NUL.
 bool has_key(const std::string& word, const char* key);

@@ -279,8 +279,12 @@ void update_submarine(Submarine& sub, int left, int right, int fire, int switch_
             int64_t shots = static_cast<int64_t>(weapon.pocet_strel_na_vystrel) + bonus_effects.pocet_strel;
             if (shots > MOST_SHOTS_PER_CLICK) shots = MOST_SHOTS_PER_CLICK;
             const int direction = trunc_to_int(aim / RADIANS_PER_DEGREE);
+            // Only launches change the slots within the burst, so each search goes on from the
+            // slot the last one found (a refused launch leaves that slot free for the next shot).
+            int search_from = 0;
             for (int64_t i = 0; i < shots; ++i) {
-                const int slot = find_free_projectile();
+                const int slot = find_free_projectile(search_from);
+                search_from = slot;
                 // With no free slot there is no shot, and so no heat for it.
                 const bool has_slot = slot != OVERFLOW_PROJECTILE;
                 if (add_heat == 1 && has_slot) {

@@ -233,8 +233,8 @@ void free_weapons() {
     std::printf("UVOLNEN SKRIPT ZBRANI Z PAMETI\n");
 }
 
-int find_free_projectile() {
-    int slot = 0;
+int find_free_projectile(int from) {
+    int slot = from < 0 ? 0 : from > OVERFLOW_PROJECTILE ? OVERFLOW_PROJECTILE : from;
     while (projectiles[slot].active && slot < OVERFLOW_PROJECTILE) ++slot;
     return slot;
 }

@@ -105,8 +105,9 @@ struct Projectile {
 };
 extern Projectile projectiles[MAX_PROJECTILES];
 
-// The first inactive slot among 0..498, else slot 499 (whatever it holds), which takes no shot.
-int find_free_projectile();
+// The first inactive slot among from..498, else slot 499 (whatever it holds), which takes no
+// shot. A burst of shots passes the slot it last got as from: every slot below it is busy.
+int find_free_projectile(int from = 0);
 // Launches a shot into slot; 1 when launched, 0 when refused because heat >= max_heat (the
 // slot's weapon is set even then). The overflow slot (no free slot was found) and a slot outside
 // the table refuse and change nothing: nothing is seen or heard.

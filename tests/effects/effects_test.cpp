@@ -54,6 +54,33 @@ TEST_F(Particles, LastFreeSlotTakesTheBurstAndTheRestIsDropped) {
     EXPECT_EQ(particles[1234].life, 19);
 }
 
+// The frame's walk covers the pool up to its highest used slot, however far up that is, and then
+// forgets the free slots above the last one still alive; a clear frees exactly the used part.
+TEST_F(Particles, TheWalkReachesTheHighestUsedSlotAndForgetsTheFreedTop) {
+    clear_particles();
+    EXPECT_EQ(particle_slots_used(), 0);
+    init_particle(particles[3], 10, 10, 0, 1.0f, 5, 0, 0);
+    init_particle(particles[MAX_PARTICLES - 1], 10, 10, 0, 1.0f, 2, 0, 0);
+    EXPECT_EQ(particle_slots_used(), MAX_PARTICLES);
+    frame_count = 1;
+    update_particles(screen);
+    EXPECT_EQ(particles[MAX_PARTICLES - 1].screen_x, 11) << "the last slot moves like any other";
+    EXPECT_EQ(particle_slots_used(), MAX_PARTICLES);
+    frame_count = 2;
+    update_particles(screen);
+    EXPECT_EQ(particles[MAX_PARTICLES - 1].active, 0);
+    EXPECT_EQ(particles[3].screen_x, 12);
+    EXPECT_EQ(particle_slots_used(), 4);
+
+    spawn_particles(1, 1, 0, 1.0f, 20, 19, 0, 5, 1, 0);  // slots 0-2 and 4-6
+    EXPECT_EQ(particle_slots_used(), 7);
+    clear_particles();
+    EXPECT_EQ(active_count(), 0);
+    EXPECT_EQ(particle_slots_used(), 0);
+    update_particles(screen);
+    EXPECT_EQ(particle_slots_used(), 0);
+}
+
 TEST_F(Particles, DirectionNinetyIsForeshortened) {
     init_particle(particles[0], 0, 0, 90, 1.0f, 5, 0, 0);
     EXPECT_NEAR(particles[0].vx, 0.0048, 0.0001);

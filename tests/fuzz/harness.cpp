@@ -67,6 +67,24 @@ bool memory_file(const char* path, const char** data, size_t* size) {
     return false;
 }
 
+// The small picture decoded once; every picture name but the input's gets a copy of it, so the
+// loaders' pictures cost a copy instead of a decoding (the input's own bytes, in fuzz_bitmap,
+// still go through the game's decoding).
+SDL_Surface* decoded_picture = nullptr;
+
+SDL_Surface* picture_copy(const char* path) {
+    if (std::strcmp(path, input_path) == 0 || !(std::strstr(path, "bmp") || std::strstr(path, "BMP"))) return nullptr;
+    const SDL_Surface* from = decoded_picture;
+    SDL_Surface* copy = SDL_CreateRGBSurface(SDL_SWSURFACE, from->w, from->h, from->format->BitsPerPixel, 0, 0, 0, 0);
+    if (!copy) return nullptr;
+    const SDL_Palette* palette = from->format->palette;
+    if (palette) SDL_SetColors(copy, palette->colors, 0, palette->ncolors);
+    for (int y = 0; y < from->h; ++y)
+        std::memcpy(static_cast<uint8_t*>(copy->pixels) + size_t(y) * copy->pitch,
+                    static_cast<const uint8_t*>(from->pixels) + size_t(y) * from->pitch, size_t(from->w));
+    return copy;
+}
+
 // ---- The log sinks: every line is formatted into a big buffer that is then dropped ----
 
 ssize_t drop(void*, const char*, size_t size) { return ssize_t(size); }
@@ -152,22 +170,37 @@ void play_weapons(const char* path) {
     mouse_x = 300;
     mouse_y = 200;
     SDL_Surface* target = target_surface();
+    // Slots from used_end up were never launched into this run: they stay idle as the last run's
+    // end left them, so moving and drawing them would only repeat what the idle slots below do.
+    // A launch takes the slot it names or the first free one, so the used part grows from below.
+    int used_end = 0;
+    const auto note_launches = [&used_end] {
+        while (used_end < MOVED_PROJECTILES && projectiles[used_end].active) ++used_end;
+    };
     for (frame_count = 0; frame_count < 16; ++frame_count) {
         heat = 0;
-        if (frame_count < weapon_count) launch_projectile(frame_count, 320, 240, 50, 45, frame_count, 100, -100, 0, -1);
-        for (int slot = 0; slot < MOVED_PROJECTILES; ++slot) update_projectile(slot);
+        if (frame_count < weapon_count) {
+            launch_projectile(frame_count, 320, 240, 50, 45, frame_count, 100, -100, 0, -1);
+            used_end = std::max(used_end, frame_count + 1);
+        }
+        begin_particle_frame();  // as the level loop brackets its frames
+        for (int slot = 0; slot < used_end; ++slot) update_projectile(slot);
         update_submarine(vessel, 0, 1, frame_count % 3 == 0, 1, 1);
-        for (int slot = 0; slot < MOVED_PROJECTILES; ++slot) draw_projectile(slot, target);
+        note_launches();
+        for (int slot = 0; slot < used_end; ++slot) draw_projectile(slot, target);
         update_particles(target);
+        end_particle_frame();
         cool_cannon();
     }
     for (Projectile& p : projectiles) p.active = 0;
-    for (Particle& p : particles) p.active = 0;
+    clear_particles();
     free_submarine(vessel);
     free_weapons();
 }
 
-// The vessel as read, steered, firing, drawn and destroyed.
+// The vessel as read, steered, firing, drawn and destroyed. It dies late in the run: its ring of
+// 360 particles is the dearest part of a frame, and the frames after the explosion (one frame
+// long without an image set) play no other code.
 void play_vessel(const char* path) {
     load_submarines(path, &vessel);
     weapons[0].dostrel = 500;
@@ -176,13 +209,15 @@ void play_vessel(const char* path) {
     settings.effect1 = 1;
     SDL_Surface* target = target_surface();
     for (frame_count = 0; frame_count < 20; ++frame_count) {
-        if (frame_count == 10) vessel.lives = 0;
+        if (frame_count == 16) vessel.lives = 0;
+        begin_particle_frame();
         update_submarine(vessel, frame_count % 2, 1, 1, 1, 1);
         update_particles(target);
         if (vessel.alive) draw_submarine(vessel, target);
+        end_particle_frame();
     }
     for (Projectile& p : projectiles) p.active = 0;
-    for (Particle& p : particles) p.active = 0;
+    clear_particles();
     free_submarine(vessel);
     free_weapons();
 }
@@ -197,10 +232,12 @@ void play_monsters(const char* path) {
     sub.screen_y = 240;
     SDL_Surface* target = target_surface();
     for (frame_count = 0; frame_count < 40; ++frame_count) {
+        begin_particle_frame();
         tick_monster_spawns(320, 240);
         for (LiveMonster& m : live_monsters)
             if (m.active && frame_count % 7 == 0) m.health = 0;
         update_monsters(sub, frame_count % 4 == 0 ? target : nullptr);
+        end_particle_frame();
     }
     for (LiveMonster& m : live_monsters) m.active = 0;
     for (Projectile& p : projectiles) p.active = 0;
@@ -263,27 +300,29 @@ void play_planes(const char* path) {
 
 // ---- Pictures ----
 
-// The bytes as a BMP through the game's own loading: raw with and without the colour key, and
-// converted to the screen's format, each drawn. A picture claiming more than a million pixels
-// is not tried (it would only measure the allocator).
+// The bytes as a BMP through the game's own loading: raw and converted to the screen's format,
+// each drawn. The lowest bit of the header's first reserved byte, which the loading ignores,
+// chooses whether the colour key is set, so the fuzzer reaches both ways without decoding every
+// input four times. A picture claiming more than 32,768 pixels is not tried: a bigger one reaches
+// no other code (a strip wider than SDL converts, 32,768 x 1, and pictures taller than the game
+// draws itself fit) and would only measure the allocator and the pixel loops.
 void load_pictures(const char* path) {
+    const uint8_t* d = reinterpret_cast<const uint8_t*>(input_data);
     if (input_size >= 26) {
-        const uint8_t* d = reinterpret_cast<const uint8_t*>(input_data);
         int64_t w = int32_t(d[18] | d[19] << 8 | d[20] << 16 | uint32_t(d[21]) << 24);
         int64_t h = int32_t(d[22] | d[23] << 8 | d[24] << 16 | uint32_t(d[25]) << 24);
         if (w < 0) w = -w;
         if (h < 0) h = -h;
-        if (w * h > (int64_t(1) << 20) || w > 65535 || h > 65535) return;
+        if (w * h > (int64_t(1) << 15) || w > 65535 || h > 65535) return;
     }
+    const int key = input_size > 6 ? d[6] & 1 : 0;
     SDL_Surface* target = target_surface();
-    for (int key = 0; key <= 1; ++key) {
-        SDL_Surface* raw = load_bitmap(path, key);
-        blit_whole(raw, 3, 3, target);
-        free_bitmap(raw);
-        SDL_Surface* shown = load_display_bitmap(path, key);
-        blit_whole(shown, -1, -1, target);
-        free_bitmap(shown);
-    }
+    SDL_Surface* raw = load_bitmap(path, key);
+    blit_whole(raw, 3, 3, target);
+    free_bitmap(raw);
+    SDL_Surface* shown = load_display_bitmap(path, key);
+    blit_whole(shown, -1, -1, target);
+    free_bitmap(shown);
 }
 
 // The bytes become a font bitmap (size, depth, marker row, pixels), which is scanned and used to
@@ -391,6 +430,9 @@ const Target* all_targets() { return TARGETS; }
 void setup() {
     picture = make_picture();
     set_file_hook(memory_file);
+    decoded_picture = SDL_LoadBMP_RW(SDL_RWFromConstMem(picture.data(), int(picture.size())), 1);
+    if (!decoded_picture || decoded_picture->format->BitsPerPixel != 8) std::abort();
+    set_picture_hook(picture_copy);
     stdout = sink();
     stderr = sink();
     // The pictures are converted to a 16-bit screen format, as in the game.
@@ -403,8 +445,8 @@ void run(const Target& target, const uint8_t* data, size_t size) {
     static const GameSettings first_settings = settings;
     settings = first_settings;
     reset_game_rand();
-    for (Particle& p : particles) p.active = 0;
-    for (Projectile& p : projectiles) p.active = 0;
+    clear_particles();
+    for (Projectile& p : projectiles) p = Projectile{};
     for (LiveMonster& m : live_monsters) m.active = 0;
     for (BonusItem& item : bonus_items) item.active = 0;
     for (Plane& plane : planes) plane = Plane{};

@@ -38,6 +38,7 @@ inline void reset_play_state() {
     weapon_count = 0;
     for (Projectile& p : projectiles) p = Projectile{};
     for (Particle& p : particles) p = Particle{};
+    clear_particles();
     free_bitmap(vessel.image);
     free_sound(vessel.death_sound);
     free_sound(vessel.collision_sound);

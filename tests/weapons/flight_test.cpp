@@ -154,6 +154,10 @@ TEST_F(Flight, FreeSlotSearchFallsBackToTheLastSlot) {
     EXPECT_EQ(find_free_projectile(), OVERFLOW_PROJECTILE);
     projectiles[321].active = 0;
     EXPECT_EQ(find_free_projectile(), 321);
+    EXPECT_EQ(find_free_projectile(321), 321);
+    EXPECT_EQ(find_free_projectile(322), OVERFLOW_PROJECTILE) << "a search from past the free slot";
+    EXPECT_EQ(find_free_projectile(-5), 321);
+    EXPECT_EQ(find_free_projectile(MAX_PROJECTILES + 7), OVERFLOW_PROJECTILE);
 }
 
 // The last slot is only where the search ends when every moving slot is busy; it is never moved
