@@ -28,9 +28,9 @@ namespace bench {
 namespace {
 
 constexpr double FORESHORTENING = 0.623;
-constexpr int SHELL_WEAPON = 0;   // weapons of the shipped sixth level: a shell,
-constexpr int RUNNER_WEAPON = 3;  // a surface runner
-constexpr int BOMB_WEAPON = 4;    // and a bomb
+constexpr int SHELL_WEAPON = 0;        // weapons of the shipped sixth level: a shell,
+constexpr int RUNNER_WEAPON = 3;       // a surface runner
+constexpr int BOMB_WEAPON = 4;         // and a bomb
 constexpr int PLANE_CALL_EVERY = 600;  // frames between the automatic player's plane calls
 
 SDL_Event make_event(Uint8 type, int x, int y, int button) {
@@ -304,10 +304,10 @@ Region region(T& object) {
 }
 
 std::vector<Region> regions() {
-    return {region(particles),    region(projectiles),  region(live_monsters), region(monsters),
-            region(bonus_items),  region(bonus_effects), region(planes),       region(vessel),
-            region(score),        region(heat),          region(laser_energy), region(frame_count),
-            region(monster_fire_ready), region(turn_speed), region(mouse_x),   region(mouse_y),
+    return {region(particles), region(projectiles), region(live_monsters), region(monsters),
+            region(bonus_items), region(bonus_effects), region(planes), region(vessel),
+            region(score), region(heat), region(laser_energy), region(frame_count),
+            region(monster_fire_ready), region(turn_speed), region(mouse_x), region(mouse_y),
             region(show_remaining)};
 }
 
@@ -434,7 +434,8 @@ int run_benchmarks(int argc, char** argv, const std::vector<Target>& targets) {
         all_met = all_met && met;
         binding_missed = binding_missed || (t.binding && !met);
         std::printf("%-46s %11.3f%s %9.2f%s  %s\n", t.what, value, t.unit, t.limit, t.unit,
-                    met ? "met" : t.binding ? "MISSED (fails the run)" : "MISSED");
+                    met ? "met" : t.binding ? "MISSED (fails the run)"
+                                            : "MISSED");
     }
     std::printf("%s\n", all_met ? "All targets met." : "Not every target was met.");
     return binding_missed ? 1 : 0;

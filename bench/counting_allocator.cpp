@@ -53,4 +53,3 @@ int posix_memalign(void** result, size_t alignment, size_t size) {
     return 0;
 }
 }
-

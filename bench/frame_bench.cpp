@@ -15,8 +15,8 @@
 namespace {
 
 constexpr int SIXTH_LEVEL = 5;
-constexpr int WARM_UP_FRAMES = 300;  // the level in play: monsters up, shots and wakes in flight
-constexpr int STRETCH_FRAMES = 1500; // then this many frames are played again and again
+constexpr int WARM_UP_FRAMES = 300;   // the level in play: monsters up, shots and wakes in flight
+constexpr int STRETCH_FRAMES = 1500;  // then this many frames are played again and again
 
 bench::BenchPlatform* input = nullptr;
 int loaded_level = -1;

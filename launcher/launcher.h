@@ -61,7 +61,10 @@ std::vector<std::string> game_arguments(const LauncherOptions& options);
 // The main window's picture and its invisible click zones, in client pixels.
 constexpr int PICTURE_SIZE = 320;
 
-enum class ZoneAction { NONE, PLAY, OPTIONS, CLOSE };
+enum class ZoneAction { NONE,
+                        PLAY,
+                        OPTIONS,
+                        CLOSE };
 
 struct ClickZone {
     const char* control;  // the zone's name in the window code (Image6 ...)

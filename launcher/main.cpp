@@ -160,25 +160,25 @@ public:
 
     int handle(int event) override {
         switch (event) {
-        case FL_PUSH:
-            pressed_ = state.main_enabled && Fl::event_button() == FL_LEFT_MOUSE ? zone_at(Fl::event_x(), Fl::event_y()) : nullptr;
-            return 1;
-        case FL_DRAG: return 1;
-        case FL_RELEASE: {
-            // A click is a press and a release in the same zone, as with any button.
-            const ClickZone* zone = zone_at(Fl::event_x(), Fl::event_y());
-            const ClickZone* pressed = pressed_;
-            pressed_ = nullptr;
-            if (zone && zone == pressed && state.main_enabled) click(*zone);
-            return 1;
-        }
-        case FL_ENTER:
-        case FL_MOVE: {
-            const ClickZone* zone = zone_at(Fl::event_x(), Fl::event_y());
-            cursor(zone && zone->action != ZoneAction::NONE && state.main_enabled ? FL_CURSOR_HAND : FL_CURSOR_DEFAULT);
-            return 1;
-        }
-        case FL_LEAVE: cursor(FL_CURSOR_DEFAULT); return 1;
+            case FL_PUSH:
+                pressed_ = state.main_enabled && Fl::event_button() == FL_LEFT_MOUSE ? zone_at(Fl::event_x(), Fl::event_y()) : nullptr;
+                return 1;
+            case FL_DRAG: return 1;
+            case FL_RELEASE: {
+                // A click is a press and a release in the same zone, as with any button.
+                const ClickZone* zone = zone_at(Fl::event_x(), Fl::event_y());
+                const ClickZone* pressed = pressed_;
+                pressed_ = nullptr;
+                if (zone && zone == pressed && state.main_enabled) click(*zone);
+                return 1;
+            }
+            case FL_ENTER:
+            case FL_MOVE: {
+                const ClickZone* zone = zone_at(Fl::event_x(), Fl::event_y());
+                cursor(zone && zone->action != ZoneAction::NONE && state.main_enabled ? FL_CURSOR_HAND : FL_CURSOR_DEFAULT);
+                return 1;
+            }
+            case FL_LEAVE: cursor(FL_CURSOR_DEFAULT); return 1;
         }
         return Fl_Double_Window::handle(event);
     }
@@ -346,10 +346,10 @@ public:
 
 void Form1::click(const ClickZone& zone) {
     switch (zone.action) {
-    case ZoneAction::PLAY: Image6Click(); break;
-    case ZoneAction::OPTIONS: std::strcmp(zone.control, "Image5") == 0 ? Image5Click() : Image4Click(); break;
-    case ZoneAction::CLOSE: std::strcmp(zone.control, "Image3") == 0 ? Image3Click() : Image2Click(); break;
-    case ZoneAction::NONE: break;  // the Intro label: nothing happens
+        case ZoneAction::PLAY: Image6Click(); break;
+        case ZoneAction::OPTIONS: std::strcmp(zone.control, "Image5") == 0 ? Image5Click() : Image4Click(); break;
+        case ZoneAction::CLOSE: std::strcmp(zone.control, "Image3") == 0 ? Image3Click() : Image2Click(); break;
+        case ZoneAction::NONE: break;  // the Intro label: nothing happens
     }
 }
 

@@ -26,17 +26,23 @@ constexpr int OPTION_COUNT = 7;
 
 // The order opt.dat is written in.
 const OptionWord FILE_ORDER[OPTION_COUNT] = {
-    {KELPWAR_SWITCH_SW, &LauncherOptions::software},    {KELPWAR_SWITCH_HW, &LauncherOptions::hardware},
-    {KELPWAR_SWITCH_SND, &LauncherOptions::sound},      {KELPWAR_SWITCH_EF1, &LauncherOptions::effect1},
-    {KELPWAR_SWITCH_EF2, &LauncherOptions::effect2},    {KELPWAR_SWITCH_DB, &LauncherOptions::double_buffer},
+    {KELPWAR_SWITCH_SW, &LauncherOptions::software},
+    {KELPWAR_SWITCH_HW, &LauncherOptions::hardware},
+    {KELPWAR_SWITCH_SND, &LauncherOptions::sound},
+    {KELPWAR_SWITCH_EF1, &LauncherOptions::effect1},
+    {KELPWAR_SWITCH_EF2, &LauncherOptions::effect2},
+    {KELPWAR_SWITCH_DB, &LauncherOptions::double_buffer},
     {KELPWAR_SWITCH_FS, &LauncherOptions::fullscreen},
 };
 
 // The order the switches follow the token in.
 const OptionWord SWITCH_ORDER[OPTION_COUNT] = {
-    {KELPWAR_SWITCH_SND, &LauncherOptions::sound},      {KELPWAR_SWITCH_EF1, &LauncherOptions::effect1},
-    {KELPWAR_SWITCH_EF2, &LauncherOptions::effect2},    {KELPWAR_SWITCH_DB, &LauncherOptions::double_buffer},
-    {KELPWAR_SWITCH_FS, &LauncherOptions::fullscreen},  {KELPWAR_SWITCH_SW, &LauncherOptions::software},
+    {KELPWAR_SWITCH_SND, &LauncherOptions::sound},
+    {KELPWAR_SWITCH_EF1, &LauncherOptions::effect1},
+    {KELPWAR_SWITCH_EF2, &LauncherOptions::effect2},
+    {KELPWAR_SWITCH_DB, &LauncherOptions::double_buffer},
+    {KELPWAR_SWITCH_FS, &LauncherOptions::fullscreen},
+    {KELPWAR_SWITCH_SW, &LauncherOptions::software},
     {KELPWAR_SWITCH_HW, &LauncherOptions::hardware},
 };
 

@@ -438,13 +438,13 @@ void paint_icon_tile(Canvas& c) {
 
 PictureRect label_frame(const ClickZone& zone) {
     switch (zone.action) {
-    case ZoneAction::PLAY: return {zone.left + 9, zone.top + 8, zone.width - 18, zone.height - 16};
-    // One frame over both Options zones, kept clear of the rows Play shares with them.
-    case ZoneAction::OPTIONS: return {32, 142, 188, 38};
-    case ZoneAction::NONE: return {zone.left + 10, zone.top + 6, zone.width - 20, zone.height - 12};
-    case ZoneAction::CLOSE:
-        if (zone.label[0] == '\0') return {305, 2, 13, 13};
-        return {zone.left + 8, zone.top + 8, zone.width - 16, zone.height - 16};
+        case ZoneAction::PLAY: return {zone.left + 9, zone.top + 8, zone.width - 18, zone.height - 16};
+        // One frame over both Options zones, kept clear of the rows Play shares with them.
+        case ZoneAction::OPTIONS: return {32, 142, 188, 38};
+        case ZoneAction::NONE: return {zone.left + 10, zone.top + 6, zone.width - 20, zone.height - 12};
+        case ZoneAction::CLOSE:
+            if (zone.label[0] == '\0') return {305, 2, 13, 13};
+            return {zone.left + 8, zone.top + 8, zone.width - 16, zone.height - 16};
     }
     return {zone.left, zone.top, zone.width, zone.height};
 }

@@ -11,7 +11,7 @@
 extern char** environ;
 
 pid_t GameStarter::start(const std::string& program, const std::vector<std::string>& arguments,
-                          const std::vector<std::string>& environment) {
+                         const std::vector<std::string>& environment) {
     reap(false);
     std::vector<char*> argv;
     argv.reserve(arguments.size() + 1);

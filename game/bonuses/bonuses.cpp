@@ -26,7 +26,12 @@ Bonus* bonus_kind(int kind) {
 
 namespace {
 
-enum class Action { NEW_KIND, END, BITMAP, INT, FLOAT, SOUND };
+enum class Action { NEW_KIND,
+                    END,
+                    BITMAP,
+                    INT,
+                    FLOAT,
+                    SOUND };
 
 struct BonusKey {
     const char* key;
@@ -122,7 +127,8 @@ std::vector<ScriptKey> bonus_script_keys() {
     for (const BonusKey& k : BONUS_KEYS) {
         const char* values = "";
         switch (k.action) {
-            case Action::NEW_KIND: case Action::END: values = ""; break;
+            case Action::NEW_KIND:
+            case Action::END: values = ""; break;
             case Action::BITMAP: values = "P"; break;
             case Action::INT: values = "I"; break;
             case Action::FLOAT: values = "F"; break;

@@ -40,8 +40,8 @@ struct BonusItem {
     int32_t screen_x, screen_y;  // centre of the picture
     int32_t active;              // on the sea or in force
     int32_t kind;
-    int32_t expire_frame;        // frame_count at which it vanishes (uncollected) or its effect ends
-    int32_t taken;               // collected
+    int32_t expire_frame;  // frame_count at which it vanishes (uncollected) or its effect ends
+    int32_t taken;         // collected
 };
 // An item in force keeps its slot until its effect ends; with all slots busy a new bonus is lost.
 extern BonusItem bonus_items[MAX_BONUS_ITEMS];

@@ -44,7 +44,7 @@ struct GameSettings {
     int32_t bonus_lifetime;      // frames a released bonus stays on the sea
     int32_t effect1;
     int32_t effect2;
-    int32_t sound_enabled;       // gates every sound operation
+    int32_t sound_enabled;  // gates every sound operation
 };
 
 // ---- Display and input ----
@@ -116,12 +116,12 @@ bool write_fps_file(const char* path);
 class Platform {
 public:
     virtual ~Platform() = default;
-    virtual uint32_t ticks() = 0;                    // SDL_GetTicks
-    virtual void delay(uint32_t milliseconds) = 0;   // SDL_Delay
-    virtual bool poll_event(SDL_Event& event) = 0;   // SDL_PollEvent
-    virtual bool wait_event(SDL_Event& event) = 0;   // SDL_WaitEvent
-    virtual const uint8_t* key_state() = 0;          // SDL_GetKeyState: SDLK_LAST entries
-    virtual uint8_t mouse_state(int* x, int* y) = 0; // SDL_GetMouseState
+    virtual uint32_t ticks() = 0;                     // SDL_GetTicks
+    virtual void delay(uint32_t milliseconds) = 0;    // SDL_Delay
+    virtual bool poll_event(SDL_Event& event) = 0;    // SDL_PollEvent
+    virtual bool wait_event(SDL_Event& event) = 0;    // SDL_WaitEvent
+    virtual const uint8_t* key_state() = 0;           // SDL_GetKeyState: SDLK_LAST entries
+    virtual uint8_t mouse_state(int* x, int* y) = 0;  // SDL_GetMouseState
 };
 // Also the game's stop point: once a termination signal has arrived, it throws GameStopped (see
 // below), so every screen, menu and level, all of which wait through here, ends within a frame.

@@ -15,8 +15,8 @@ struct Particle {
     int32_t end_frame = 0;               // frame_count at which it dies
     int32_t image = 0;                   // entry of image_set.colours
     int32_t active = 0;
-    int32_t stamp = 0;                   // 1: printed onto seabed 0 when its life ends
-    int32_t life = 0;                    // whole life in frames: the length of its animation
+    int32_t stamp = 0;  // 1: printed onto seabed 0 when its life ends
+    int32_t life = 0;   // whole life in frames: the length of its animation
 };
 // A slot is free while its active is 0; nothing else lists them. A slot is filled only through
 // init_particle (spawn_particles fills through it), which lets the pool remember how far up its

@@ -11,13 +11,13 @@
 
 #include <cstdint>
 
-constexpr int FONT_MAX_RUNS = 256;                  // marker runs kept per font
-constexpr int FONT_EDGES = 2 * FONT_MAX_RUNS;       // two edges per run
-constexpr int FONT_FIRST_CODE = 33;                 // "!" is glyph 0
-constexpr int FONT_CZECH_CODE = 127;                // first Czech glyph code ("ě")
+constexpr int FONT_MAX_RUNS = 256;             // marker runs kept per font
+constexpr int FONT_EDGES = 2 * FONT_MAX_RUNS;  // two edges per run
+constexpr int FONT_FIRST_CODE = 33;            // "!" is glyph 0
+constexpr int FONT_CZECH_CODE = 127;           // first Czech glyph code ("ě")
 constexpr int FONT_CZECH_LETTERS = 15;
 constexpr int FONT_GLYPHS = 94 + FONT_CZECH_LETTERS;  // a complete font
-constexpr uint32_t FONT_NO_PIXEL = 0xFFFFFFFFu;     // GetPixel: no such pixel or depth
+constexpr uint32_t FONT_NO_PIXEL = 0xFFFFFFFFu;       // GetPixel: no such pixel or depth
 
 // One scanned font.
 struct BitmapFont {

@@ -29,8 +29,8 @@ struct MenuKey {
     KeyKind kind;
     SDL_Surface* Menu::*picture;
     Mix_Chunk* Menu::*sound;
-    const char* format;             // NUMBERS: the compound format
-    int count;                      // NUMBERS: how many values it reads
+    const char* format;            // NUMBERS: the compound format
+    int count;                     // NUMBERS: how many values it reads
     int32_t* (*numbers)(Menu& m);  // NUMBERS: where they go
 };
 
@@ -162,7 +162,8 @@ std::vector<ScriptKey> menu_script_keys() {
     for (const MenuKey& k : MENU_KEYS) {
         const char* values = "P";
         if (k.kind == KeyKind::SOUND) values = "S";
-        if (k.kind == KeyKind::NUMBERS) values = k.count == 2 ? "2" : k.count == 3 ? "3" : "4";
+        if (k.kind == KeyKind::NUMBERS) values = k.count == 2 ? "2" : k.count == 3 ? "3"
+                                                                                   : "4";
         keys.push_back({k.key, values});
     }
     return keys;

@@ -26,29 +26,29 @@ constexpr int NO_CODE_MATCH = -1;     // enter_code: no level has the typed code
 // prepare, game-over and level-completed screens, the overheat warning, the intro and the
 // high-score entry borrow its sounds, font and pictures while it stays loaded for a run.
 struct Menu {
-    int32_t chosen = 0;    // button confirmed in this pass, MENU_NONE for none
-    int32_t selected = 0;  // highlighted button 0..4; kept from one showing to the next
-    int32_t c_pos[3] = {};  // code field: x, y, maximum text width in pixels
+    int32_t chosen = 0;                 // button confirmed in this pass, MENU_NONE for none
+    int32_t selected = 0;               // highlighted button 0..4; kept from one showing to the next
+    int32_t c_pos[3] = {};              // code field: x, y, maximum text width in pixels
     Mix_Chunk* menu_sound = nullptr;    // the menu opens
     Mix_Chunk* button_sound = nullptr;  // the highlight moves
     Mix_Chunk* press_sound = nullptr;   // a button is confirmed
     Mix_Chunk* prepare = nullptr;       // prepare screen
     Mix_Chunk* gameover = nullptr;      // game-over screen
     Mix_Chunk* level_completed = nullptr;
-    Mix_Chunk* over_heat = nullptr;     // the cannon's overheat warning
-    SDL_Surface* code = nullptr;        // full-screen picture of the code screen
-    SDL_Surface* top_ten = nullptr;     // behind the top-ten table
+    Mix_Chunk* over_heat = nullptr;  // the cannon's overheat warning
+    SDL_Surface* code = nullptr;     // full-screen picture of the code screen
+    SDL_Surface* top_ten = nullptr;  // behind the top-ten table
     SDL_Surface* help = nullptr;
-    SDL_Surface* main1 = nullptr;       // the menu, all buttons plain; the intro ends on it
-    SDL_Surface* main2 = nullptr;       // the menu, every button highlighted
+    SDL_Surface* main1 = nullptr;           // the menu, all buttons plain; the intro ends on it
+    SDL_Surface* main2 = nullptr;           // the menu, every button highlighted
     int32_t buttons[MENU_BUTTONS][4] = {};  // x, y, width, height
-    SDL_Surface* loading = nullptr;     // colour-keyed
-    SDL_Surface* load_bar = nullptr;    // colour-keyed: the full progress bar
-    int32_t load_souradnice[2] = {};    // bar offset from the loading picture's top-left corner
-    SDL_Surface* font = nullptr;        // raw pixels: the font of every menu text
-    int32_t high_souradnice[2] = {};    // name field on the high-score screen
-    SDL_Surface* high_score = nullptr;  // the high-score entry screen
-    int32_t ten_souradnice[3] = {};     // top-ten table: x, y of the first row, row distance
+    SDL_Surface* loading = nullptr;         // colour-keyed
+    SDL_Surface* load_bar = nullptr;        // colour-keyed: the full progress bar
+    int32_t load_souradnice[2] = {};        // bar offset from the loading picture's top-left corner
+    SDL_Surface* font = nullptr;            // raw pixels: the font of every menu text
+    int32_t high_souradnice[2] = {};        // name field on the high-score screen
+    SDL_Surface* high_score = nullptr;      // the high-score entry screen
+    int32_t ten_souradnice[3] = {};         // top-ten table: x, y of the first row, row distance
 };
 extern Menu menu;
 

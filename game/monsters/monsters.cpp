@@ -23,8 +23,8 @@ enum class Action {
     BITMAP,        // record: the picture
     PENDING_INT,   // a pending value of the whole file
     PENDING_FLOAT,
-    QUOTA,         // record: pocet, and the kills start again at 0
-    END,           // the pending values go into the current type
+    QUOTA,  // record: pocet, and the kills start again at 0
+    END,    // the pending values go into the current type
 };
 
 struct MonsterKey {
@@ -65,11 +65,21 @@ const MonsterKey MONSTER_KEYS[] = {
 static_assert(sizeof MONSTER_KEYS / sizeof MONSTER_KEYS[0] == 22, "potvory.scr has 22 keys");
 
 // What "[END]" copies from the pending values into the type.
-int32_t Monster::* const PENDING_INTS[] = {
-    &Monster::dolez,       &Monster::dolni_interval, &Monster::horni_interval, &Monster::pocet_snimku,
-    &Monster::zivoty,      &Monster::hloubka_max,    &Monster::hloubka_min,    &Monster::vynorovani,
-    &Monster::sila,        &Monster::sound,          &Monster::skore,          &Monster::zbran,
-    &Monster::alfa,        &Monster::vystrel_prodleva,
+int32_t Monster::*const PENDING_INTS[] = {
+    &Monster::dolez,
+    &Monster::dolni_interval,
+    &Monster::horni_interval,
+    &Monster::pocet_snimku,
+    &Monster::zivoty,
+    &Monster::hloubka_max,
+    &Monster::hloubka_min,
+    &Monster::vynorovani,
+    &Monster::sila,
+    &Monster::sound,
+    &Monster::skore,
+    &Monster::zbran,
+    &Monster::alfa,
+    &Monster::vystrel_prodleva,
 };
 
 void replace_bitmap(SDL_Surface*& field, const std::string& name) {
@@ -165,10 +175,14 @@ std::vector<ScriptKey> monster_script_keys() {
     for (const MonsterKey& k : MONSTER_KEYS) {
         const char* values = "";
         switch (k.action) {
-            case Action::NEW_TYPE: case Action::END: values = ""; break;
-            case Action::DEATH_SOUND: case Action::CREATE_SOUND: values = "S"; break;
-            case Action::SCORE_BITMAP: case Action::BITMAP: values = "P"; break;
-            case Action::PENDING_INT: case Action::QUOTA: values = "I"; break;
+            case Action::NEW_TYPE:
+            case Action::END: values = ""; break;
+            case Action::DEATH_SOUND:
+            case Action::CREATE_SOUND: values = "S"; break;
+            case Action::SCORE_BITMAP:
+            case Action::BITMAP: values = "P"; break;
+            case Action::PENDING_INT:
+            case Action::QUOTA: values = "I"; break;
             case Action::PENDING_FLOAT: values = "F"; break;
         }
         keys.push_back({k.key, values});

@@ -21,28 +21,28 @@ constexpr int NO_WEAPON = -1;             // zbran of a type that does not fire
 // One monster type. A type without a picture has size 0: it is not drawn, and its hit and
 // ramming reach are those of the other party alone.
 struct Monster {
-    SDL_Surface* bitmap;      // owned; pocet_snimku square frames, frame k heads k * (360 / pocet_snimku) degrees on
-    SDL_Surface* skore_b;     // owned; the type's small picture in the panel's tally
-    int32_t pocet_snimku;     // direction frames; used clamped to 1..360
-    float rychlost;           // swimming speed, pixels per frame
-    int32_t dolez;            // spawn distance bound from the track centre, sea-plane pixels
-    int32_t zivoty;           // health of a new monster, and the reference for slowing
-    int32_t dolni_interval;   // shortest wait between appearances, frames
-    int32_t horni_interval;   // bound of the longest wait, frames (the wait stays below it)
-    int32_t hloubka_max;      // bound of the starting depth (the depth stays below it)
-    int32_t hloubka_min;      // least starting depth
-    int32_t vynorovani;       // depth risen per frame
-    int32_t last_spawn;       // frame of the type's last appearance
-    int32_t sila;             // damage a ram does to the vessel
-    int32_t sound;            // read and kept
-    int32_t skore;            // points for destroying one with a shot
-    int32_t zbran;            // weapon fired, NO_WEAPON for none
-    int32_t vystrel_prodleva; // frames after a monster's shot before any monster fires again
-    int32_t alfa;             // width of the firing window behind the heading, degrees
-    int32_t pocet;            // the level's quota of kills
-    int32_t killed;           // kills in this level
-    Mix_Chunk* death_sound;   // owned
-    Mix_Chunk* create_sound;  // owned
+    SDL_Surface* bitmap;       // owned; pocet_snimku square frames, frame k heads k * (360 / pocet_snimku) degrees on
+    SDL_Surface* skore_b;      // owned; the type's small picture in the panel's tally
+    int32_t pocet_snimku;      // direction frames; used clamped to 1..360
+    float rychlost;            // swimming speed, pixels per frame
+    int32_t dolez;             // spawn distance bound from the track centre, sea-plane pixels
+    int32_t zivoty;            // health of a new monster, and the reference for slowing
+    int32_t dolni_interval;    // shortest wait between appearances, frames
+    int32_t horni_interval;    // bound of the longest wait, frames (the wait stays below it)
+    int32_t hloubka_max;       // bound of the starting depth (the depth stays below it)
+    int32_t hloubka_min;       // least starting depth
+    int32_t vynorovani;        // depth risen per frame
+    int32_t last_spawn;        // frame of the type's last appearance
+    int32_t sila;              // damage a ram does to the vessel
+    int32_t sound;             // read and kept
+    int32_t skore;             // points for destroying one with a shot
+    int32_t zbran;             // weapon fired, NO_WEAPON for none
+    int32_t vystrel_prodleva;  // frames after a monster's shot before any monster fires again
+    int32_t alfa;              // width of the firing window behind the heading, degrees
+    int32_t pocet;             // the level's quota of kills
+    int32_t killed;            // kills in this level
+    Mix_Chunk* death_sound;    // owned
+    Mix_Chunk* create_sound;   // owned
 };
 extern Monster monsters[MAX_MONSTER_TYPES];
 // Number of the last type read by the last load_monsters (at most MAX_MONSTER_TYPES - 1); -1 for none.
@@ -63,19 +63,19 @@ void free_monsters();
 
 // One monster in play.
 struct LiveMonster {
-    float x, y;                 // exact position on the screen
-    int32_t screen_x, screen_y; // truncated toward zero: drawing, hits and firing
-    float vx, vy;               // pixels per frame
-    int32_t kind;               // its Monster type
-    int32_t active;             // 1 while it takes part in the level
-    int32_t heading;            // direction of travel and fire, whole degrees
+    float x, y;                  // exact position on the screen
+    int32_t screen_x, screen_y;  // truncated toward zero: drawing, hits and firing
+    float vx, vy;                // pixels per frame
+    int32_t kind;                // its Monster type
+    int32_t active;              // 1 while it takes part in the level
+    int32_t heading;             // direction of travel and fire, whole degrees
     int32_t health;
-    int32_t depth;              // under the surface; 0 = surfaced
-    int32_t start_depth;        // for the rising animation
-    int32_t dying_frame;        // -1 while alive, else the frame of its death explosion
-    int32_t slot;               // its own slot number: the owner tag of its shots
-    int32_t carried_bonus;      // bonus kind released when a shot destroys it, or NO_BONUS
-    int32_t create_played;      // 1 once its create_sound has been started
+    int32_t depth;          // under the surface; 0 = surfaced
+    int32_t start_depth;    // for the rising animation
+    int32_t dying_frame;    // -1 while alive, else the frame of its death explosion
+    int32_t slot;           // its own slot number: the owner tag of its shots
+    int32_t carried_bonus;  // bonus kind released when a shot destroys it, or NO_BONUS
+    int32_t create_played;  // 1 once its create_sound has been started
 };
 extern LiveMonster live_monsters[MAX_LIVE_MONSTERS];
 // The frame from which any monster may fire again; shared by all monsters, 0 when a level starts.

@@ -17,19 +17,33 @@ namespace {
 
 // The file's words in their order; the third may be "NULL" and is never drawn.
 SDL_Surface** const PICTURE_ORDER[PANEL_PICTURES] = {
-    &panel.background,  &panel.heat_frame, &panel.unused_picture,
-    &panel.score_label, &panel.heat_fill,  &panel.fire_ready,
-    &panel.life_pictures[LIFE_FILL].image, &panel.life_pictures[LIFE_LOST].image,
-    &panel.laser_icon,  &panel.score_digits, &panel.time_digits,
-    &panel.tally_one,   &panel.tally_ten,
+    &panel.background,
+    &panel.heat_frame,
+    &panel.unused_picture,
+    &panel.score_label,
+    &panel.heat_fill,
+    &panel.fire_ready,
+    &panel.life_pictures[LIFE_FILL].image,
+    &panel.life_pictures[LIFE_LOST].image,
+    &panel.laser_icon,
+    &panel.score_digits,
+    &panel.time_digits,
+    &panel.tally_one,
+    &panel.tally_ten,
 };
 constexpr int MAY_BE_NULL = 2;
 
 // The file's "x,y" pairs in their order.
 PanelPoint* const POSITION_ORDER[PANEL_POSITIONS] = {
-    &panel.background_pos, &panel.life_pos,       &panel.laser_pos,
-    &panel.heat_frame_pos, &panel.unused_pos,     &panel.heat_fill_pos,
-    &panel.fire_ready_pos, &panel.score_label_pos, &panel.score_pos,
+    &panel.background_pos,
+    &panel.life_pos,
+    &panel.laser_pos,
+    &panel.heat_frame_pos,
+    &panel.unused_pos,
+    &panel.heat_fill_pos,
+    &panel.fire_ready_pos,
+    &panel.score_label_pos,
+    &panel.score_pos,
 };
 
 int width_of(const SDL_Surface* picture) { return picture ? picture->w : 0; }

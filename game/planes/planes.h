@@ -24,15 +24,15 @@ constexpr int PLANE_FIRES_IN_RING = 1;  // only over the ring just outside the v
 // Any other typ never fires.
 
 struct PlaneType {
-    Animation bitmap;            // direction frames side by side, all equally wide
-    Animation shadow;            // the same layout, drawn on the sea under the plane
-    int32_t rychlost = 0;        // pixels per frame
-    int32_t pocet_vystrelu = 0;  // the plane fires up to this number plus one times per flight
-    int32_t zbran = 0;           // weapon of its shots
-    int32_t vyska = 0;           // pixels above its shadow; its shots start this high
-    int32_t prodleva = 0;        // frames between two shots
-    int32_t tolerance = 0;       // width of the firing ring of a typ 1 plane, sea-plane pixels
-    int32_t typ = 0;             // PLANE_FIRES_*
+    Animation bitmap;                // direction frames side by side, all equally wide
+    Animation shadow;                // the same layout, drawn on the sea under the plane
+    int32_t rychlost = 0;            // pixels per frame
+    int32_t pocet_vystrelu = 0;      // the plane fires up to this number plus one times per flight
+    int32_t zbran = 0;               // weapon of its shots
+    int32_t vyska = 0;               // pixels above its shadow; its shots start this high
+    int32_t prodleva = 0;            // frames between two shots
+    int32_t tolerance = 0;           // width of the firing ring of a typ 1 plane, sea-plane pixels
+    int32_t typ = 0;                 // PLANE_FIRES_*
     Mix_Chunk* fly_sound = nullptr;  // owned; played when the plane sets off
     int32_t fly_loops = 0;           // repetitions of fly_sound
 };

@@ -193,13 +193,13 @@ struct Run {
 struct RunPicture {
     const SDL_Surface* surface = nullptr;  // the picture the runs were made from
     int w = 0, h = 0;
-    Uint32 flags = 0;  // its SDL_SRCCOLORKEY and SDL_SRCALPHA flags then
-    Uint32 key = 0;    // and its colour key
+    Uint32 flags = 0;                        // its SDL_SRCCOLORKEY and SDL_SRCALPHA flags then
+    Uint32 key = 0;                          // and its colour key
     Uint32 rmask = 0, gmask = 0, bmask = 0;  // the 16-bit format of the pixels
     bool opaque = false;                     // no transparent pixel: rows are copied whole
     int blocks = 0;                          // column blocks per row
-    std::vector<int32_t> row_end;      // per row: one past its last run
-    std::vector<int32_t> block_first;  // per row and block: the first run of the row ending past the block's first column
+    std::vector<int32_t> row_end;            // per row: one past its last run
+    std::vector<int32_t> block_first;        // per row and block: the first run of the row ending past the block's first column
     std::vector<Run> runs;
     std::vector<Uint16> pixels;  // opaque: w * h, row by row; keyed: the runs' pixels, run after run
 };
@@ -504,16 +504,28 @@ void blit_part(SDL_Surface* picture, int64_t sx, int64_t sy, int64_t w, int64_t 
     int64_t x0 = sx, y0 = sy, x1 = sx + w, y1 = sy + h;
     int64_t tx = dx, ty = dy;
     // Clip against the picture; cutting the left or top edge moves the target with it.
-    if (x0 < 0) { tx -= x0; x0 = 0; }
-    if (y0 < 0) { ty -= y0; y0 = 0; }
+    if (x0 < 0) {
+        tx -= x0;
+        x0 = 0;
+    }
+    if (y0 < 0) {
+        ty -= y0;
+        y0 = 0;
+    }
     if (x1 > picture->w) x1 = picture->w;
     if (y1 > picture->h) y1 = picture->h;
     if (x1 <= x0 || y1 <= y0) return;
     // Then against the target surface.
     const SDL_Rect& clip = surface->clip_rect;
     int64_t cx0 = clip.x, cy0 = clip.y, cx1 = cx0 + clip.w, cy1 = cy0 + clip.h;
-    if (tx < cx0) { x0 += cx0 - tx; tx = cx0; }
-    if (ty < cy0) { y0 += cy0 - ty; ty = cy0; }
+    if (tx < cx0) {
+        x0 += cx0 - tx;
+        tx = cx0;
+    }
+    if (ty < cy0) {
+        y0 += cy0 - ty;
+        ty = cy0;
+    }
     if (tx + (x1 - x0) > cx1) x1 = x0 + (cx1 - tx);
     if (ty + (y1 - y0) > cy1) y1 = y0 + (cy1 - ty);
     if (x1 <= x0 || y1 <= y0) return;

@@ -43,8 +43,12 @@ struct LevelRelease {
 };
 
 const LevelRelease LEVEL_RELEASES[] = {
-    {"bonuses", free_bonuses},     {"planes", free_planes}, {"monsters", free_monsters},
-    {"image set", free_image_set}, {"vessel", free_vessel_step}, {"panel", free_panel},
+    {"bonuses", free_bonuses},
+    {"planes", free_planes},
+    {"monsters", free_monsters},
+    {"image set", free_image_set},
+    {"vessel", free_vessel_step},
+    {"panel", free_panel},
     {"weapons", free_weapons},
 };
 

@@ -31,7 +31,9 @@ public:
     ScanTarget(float* target) : kind_(FLOAT), float_(target) {}
     ScanTarget(std::string* target) : kind_(WORD), word_(target) {}
 
-    enum Kind { INT, FLOAT, WORD };
+    enum Kind { INT,
+                FLOAT,
+                WORD };
     Kind kind() const { return kind_; }
     int32_t* as_int() const { return int_; }
     float* as_float() const { return float_; }
@@ -140,7 +142,7 @@ constexpr int MISC_PREPARE = 1;  // its x, y is where the level code is written
 constexpr int MISC_GAME_OVER = 2;
 constexpr int MISC_PAUSE = 3;
 
-constexpr int EXPLOSION_OVER = 2;        // draw_explosion: frame past the last one, nothing drawn
+constexpr int EXPLOSION_OVER = 2;  // draw_explosion: frame past the last one, nothing drawn
 constexpr int EXPLOSION_DRAWN = 0;
 constexpr int EXPLOSION_NO_PICTURE = -1;
 
@@ -148,7 +150,7 @@ constexpr int EXPLOSION_NO_PICTURE = -1;
 struct Animation {
     SDL_Surface* image = nullptr;  // owned
     uint8_t frames = 1;
-    uint16_t delay = 0;            // frame delay (splashes) or duration value (explosions)
+    uint16_t delay = 0;  // frame delay (splashes) or duration value (explosions)
 };
 
 struct MiscImage {

@@ -8,10 +8,10 @@ namespace {
 
 struct SettingKey {
     const char* key;
-    int32_t* int_target;    // read with "%d\n" when set
-    float* float_target;    // read with "%f\n" when set
-    int32_t* also;          // a second field that gets the same value
-    const char* log;        // printf format with the path and the stored value
+    int32_t* int_target;  // read with "%d\n" when set
+    float* float_target;  // read with "%f\n" when set
+    int32_t* also;        // a second field that gets the same value
+    const char* log;      // printf format with the path and the stored value
 };
 
 // Every word is tested against every key in this order; a word holding two keys reads two values.

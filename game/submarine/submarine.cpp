@@ -20,12 +20,12 @@ float turn_speed = 0.0f;
 
 namespace {
 
-constexpr double DEGREES_TO_RADIANS = 0.0174;     // the game's own factor, a little under pi/180
+constexpr double DEGREES_TO_RADIANS = 0.0174;      // the game's own factor, a little under pi/180
 constexpr double RADIANS_PER_DEGREE = 0.01745329;  // for turning an aim back into degrees
 constexpr double FORESHORTENING = 0.623;
 constexpr int MAX_DIRECTION_FRAMES = 360;
-constexpr double LEAST_SPEED = 0.1;      // degrees per frame the vessel always moves on
-constexpr double SPEED_DECAY = 0.98;     // per frame with neither arrow held
+constexpr double LEAST_SPEED = 0.1;   // degrees per frame the vessel always moves on
+constexpr double SPEED_DECAY = 0.98;  // per frame with neither arrow held
 constexpr int RING_DOTS = 360;
 constexpr int WAKE_IMAGE = 0;
 // More shots per click than there are slots could never be seen; the excess is not fired.
@@ -45,7 +45,12 @@ struct Pending {
             vybuch = 0, zivoty = 0, alpha = 0, stit = 0;
 };
 
-enum KeyKind { ENTRY, IMAGE, DEATH_SOUND, COLLISION_SOUND, NUMBER, END };
+enum KeyKind { ENTRY,
+               IMAGE,
+               DEATH_SOUND,
+               COLLISION_SOUND,
+               NUMBER,
+               END };
 
 struct VesselKey {
     const char* key;
@@ -173,9 +178,11 @@ std::vector<ScriptKey> submarine_script_keys() {
     for (const VesselKey& k : VESSEL_KEYS) {
         const char* values = "";
         switch (k.kind) {
-            case ENTRY: case END: values = ""; break;
+            case ENTRY:
+            case END: values = ""; break;
             case IMAGE: values = "P"; break;
-            case DEATH_SOUND: case COLLISION_SOUND: values = "S"; break;
+            case DEATH_SOUND:
+            case COLLISION_SOUND: values = "S"; break;
             case NUMBER: values = "I"; break;
         }
         keys.push_back({k.key, values});
@@ -341,8 +348,8 @@ void draw_submarine(Submarine& sub, SDL_Surface* surface) {
     const int h = sub.image ? sub.image->h : 0;
     if (sub.lives > 0 && sub.image)
         blit_part(sub.image, clamp_to_int(static_cast<int64_t>(frame) * h), 0, h, h, surface,
-                     clamp_to_int(static_cast<int64_t>(sub.screen_x) - h / 2),
-                     clamp_to_int(static_cast<int64_t>(sub.screen_y) - h / 2));
+                  clamp_to_int(static_cast<int64_t>(sub.screen_x) - h / 2),
+                  clamp_to_int(static_cast<int64_t>(sub.screen_y) - h / 2));
     if (sub.alive == 1 && sub.lives <= 0) {
         if (sub.death_frame < INT32_MAX) ++sub.death_frame;
         if (sub.death_sound_played == 0) {

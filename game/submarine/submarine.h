@@ -27,14 +27,14 @@ struct Submarine {
     int32_t alpha = 0;                   // kept; nothing depends on it
     int32_t lives = 0;
     int32_t max_lives = 0;
-    int32_t alive = 0;                   // 0 ends the level as lost
-    int32_t vybuch = 0;                  // entry of image_set.explosions
-    int32_t death_frame = 0;             // -1 while whole, else the explosion's frame
-    int32_t aim_distance = 0;            // sea-plane distance to the point last aimed at
+    int32_t alive = 0;         // 0 ends the level as lost
+    int32_t vybuch = 0;        // entry of image_set.explosions
+    int32_t death_frame = 0;   // -1 while whole, else the explosion's frame
+    int32_t aim_distance = 0;  // sea-plane distance to the point last aimed at
     int32_t shot_arc_b = 0, shot_arc_c = 0;
     int32_t death_sound_played = 0;
-    Mix_Chunk* death_sound = nullptr;      // owned
-    Mix_Chunk* collision_sound = nullptr;  // owned
+    Mix_Chunk* death_sound = nullptr;        // owned
+    Mix_Chunk* collision_sound = nullptr;    // owned
     int32_t reload_until[MAX_WEAPONS] = {};  // per weapon: frame from which it may fire; 0 never fired
     int32_t current_weapon = 0;
 };

@@ -19,7 +19,8 @@ int64_t screen_distance(int32_t ax, int32_t ay, int32_t bx, int32_t by) {
 }
 
 int32_t clamp_to_int(int64_t value) {
-    return value > INT32_MAX ? INT32_MAX : value < INT32_MIN ? INT32_MIN : static_cast<int32_t>(value);
+    return value > INT32_MAX ? INT32_MAX : value < INT32_MIN ? INT32_MIN
+                                                             : static_cast<int32_t>(value);
 }
 
 // A monster that may be struck: surfaced, not dying, of a known type.

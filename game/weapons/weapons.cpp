@@ -37,7 +37,12 @@ int32_t clamp_to_int(int64_t value) {
 
 // ---- weapons.scr ----
 
-enum KeyKind { MARKER, BITMAP, INT, FLOAT, INT_AS_FLOAT, SOUND };
+enum KeyKind { MARKER,
+               BITMAP,
+               INT,
+               FLOAT,
+               INT_AS_FLOAT,
+               SOUND };
 
 struct WeaponKey {
     const char* key;
@@ -126,7 +131,7 @@ void read_weapon_key(ScriptReader& script, const WeaponKey& k, Weapon& target, c
             } else {
                 // The never-drawn explosion picture keeps its raw form; the others are blitted.
                 target.*k.bitmap_field = k.bitmap_field == &Weapon::exploze ? load_bitmap(name.c_str(), 1)
-                                                                           : load_display_bitmap(name.c_str(), 1);
+                                                                            : load_display_bitmap(name.c_str(), 1);
                 std::printf("%s\n", name.c_str());
             }
             break;
@@ -213,7 +218,8 @@ std::vector<ScriptKey> weapon_script_keys() {
         switch (k.kind) {
             case MARKER: values = ""; break;
             case BITMAP: values = "P"; break;
-            case INT: case INT_AS_FLOAT: values = "I"; break;
+            case INT:
+            case INT_AS_FLOAT: values = "I"; break;
             case FLOAT: values = "F"; break;
             case SOUND: values = "S"; break;
         }
@@ -234,7 +240,8 @@ void free_weapons() {
 }
 
 int find_free_projectile(int from) {
-    int slot = from < 0 ? 0 : from > OVERFLOW_PROJECTILE ? OVERFLOW_PROJECTILE : from;
+    int slot = from < 0 ? 0 : from > OVERFLOW_PROJECTILE ? OVERFLOW_PROJECTILE
+                                                         : from;
     while (projectiles[slot].active && slot < OVERFLOW_PROJECTILE) ++slot;
     return slot;
 }
@@ -368,14 +375,14 @@ void draw_projectile(int slot, SDL_Surface* surface) {
         if (w.stin) {
             const int h = w.stin->h;
             blit_part(w.stin, clamp_to_int(static_cast<int64_t>(frame) * h), 0, h, h, surface,
-                         clamp_to_int(static_cast<int64_t>(shot.screen_x) - h / 2),
-                         clamp_to_int(static_cast<int64_t>(shot.screen_y) - h / 2));
+                      clamp_to_int(static_cast<int64_t>(shot.screen_x) - h / 2),
+                      clamp_to_int(static_cast<int64_t>(shot.screen_y) - h / 2));
         }
         if (w.strela) {
             const int h = w.strela->h;
             blit_part(w.strela, clamp_to_int(static_cast<int64_t>(frame) * h), 0, h, h, surface,
-                         clamp_to_int(static_cast<int64_t>(shot.screen_x) - h / 2),
-                         clamp_to_int(static_cast<int64_t>(shot.screen_y) - h / 2 + shot.height));
+                      clamp_to_int(static_cast<int64_t>(shot.screen_x) - h / 2),
+                      clamp_to_int(static_cast<int64_t>(shot.screen_y) - h / 2 + shot.height));
         }
     } else if (shot.hit_target == 0 || w.typ == WEAPON_BOMB) {
         draw_splash(slot, surface);
@@ -402,8 +409,8 @@ int draw_splash(int slot, SDL_Surface* surface) {
     if (!picture) return 0;
     const int frame_width = picture->w / splash->frames;
     blit_part(picture, clamp_to_int(static_cast<int64_t>(shot.splash_frame) * frame_width), 0, frame_width,
-                 picture->h, surface, clamp_to_int(static_cast<int64_t>(shot.screen_x) - frame_width / 2),
-                 clamp_to_int(static_cast<int64_t>(shot.screen_y) - (picture->h - frame_width / 2)));
+              picture->h, surface, clamp_to_int(static_cast<int64_t>(shot.screen_x) - frame_width / 2),
+              clamp_to_int(static_cast<int64_t>(shot.screen_y) - (picture->h - frame_width / 2)));
     return 0;
 }
 

@@ -21,29 +21,29 @@ constexpr int WEAPON_RUNNER = 2;  // runs on the surface, never lands
 // Any other typ flies straight and never lands.
 
 struct Weapon {
-    SDL_Surface* menu = nullptr;     // panel icon; owned
-    SDL_Surface* strela = nullptr;   // shot strip: pocet_snimku square frames; owned
-    SDL_Surface* exploze = nullptr;  // loaded and kept, never drawn; owned
-    SDL_Surface* stin = nullptr;     // shadow strip, laid out like strela; owned
-    int32_t pocet_snimku = 1;        // direction frames; 360 / pocet_snimku degrees each
-    float zrychleni = 0.0f;          // pixels per frame per frame along the aimed direction
-    int32_t maximalni_rychlost = 0;  // pixels per frame
-    int32_t rozptyl = 0;             // spread, degrees
-    int32_t poskozeni = 0;           // damage per hit
-    int32_t uhel_vystreleni = 0;     // degrees added to the launch velocity only
-    int32_t rychlost_vystreleni = 0; // launch speed, pixels per frame
-    int32_t prodleva = 0;            // frames between two firings of the player's gun
+    SDL_Surface* menu = nullptr;      // panel icon; owned
+    SDL_Surface* strela = nullptr;    // shot strip: pocet_snimku square frames; owned
+    SDL_Surface* exploze = nullptr;   // loaded and kept, never drawn; owned
+    SDL_Surface* stin = nullptr;      // shadow strip, laid out like strela; owned
+    int32_t pocet_snimku = 1;         // direction frames; 360 / pocet_snimku degrees each
+    float zrychleni = 0.0f;           // pixels per frame per frame along the aimed direction
+    int32_t maximalni_rychlost = 0;   // pixels per frame
+    int32_t rozptyl = 0;              // spread, degrees
+    int32_t poskozeni = 0;            // damage per hit
+    int32_t uhel_vystreleni = 0;      // degrees added to the launch velocity only
+    int32_t rychlost_vystreleni = 0;  // launch speed, pixels per frame
+    int32_t prodleva = 0;             // frames between two firings of the player's gun
     int32_t pocet_strel_na_vystrel = 1;
-    int32_t dostrel = 0;             // player's range, pixels on the sea plane
-    int32_t zpomaleni = 0;           // kept; nothing depends on it
-    int32_t zahrivani = 0;           // heat added per shot
-    int32_t zamerovani_rychlost = 0; // kept; nothing depends on it
-    int32_t zblunk = 0;              // entry of image_set.splashes shown where a shot ends
-    int32_t tolerance = 0;           // pixels added to the hit distance
-    int32_t typ = 0;                 // flight kind, see above
-    int32_t klesani = 0;             // height change per frame of a bomb, towards the water
-    int32_t dosah_vlny = 1;          // longest life of the landing ring's particles, frames
-    int32_t pocet_castic_vlny = 1;   // bursts in the landing ring
+    int32_t dostrel = 0;               // player's range, pixels on the sea plane
+    int32_t zpomaleni = 0;             // kept; nothing depends on it
+    int32_t zahrivani = 0;             // heat added per shot
+    int32_t zamerovani_rychlost = 0;   // kept; nothing depends on it
+    int32_t zblunk = 0;                // entry of image_set.splashes shown where a shot ends
+    int32_t tolerance = 0;             // pixels added to the hit distance
+    int32_t typ = 0;                   // flight kind, see above
+    int32_t klesani = 0;               // height change per frame of a bomb, towards the water
+    int32_t dosah_vlny = 1;            // longest life of the landing ring's particles, frames
+    int32_t pocet_castic_vlny = 1;     // bursts in the landing ring
     Mix_Chunk* fire_sound = nullptr;   // owned
     Mix_Chunk* hit_sound = nullptr;    // owned
     Mix_Chunk* water_sound = nullptr;  // owned
@@ -93,15 +93,15 @@ struct Projectile {
     int32_t start_x = 0, start_y = 0;    // launch point
     int32_t weapon = 0;                  // number of its Weapon (through weapon_at)
     int32_t active = 0;
-    int32_t max_speed = 0;               // pixels per frame
-    int32_t angle = 0;                   // degrees, 0..359
-    int32_t arc_a = 0, arc_b = 0, arc_c = 0;  // shell arc: height = (t*t + b*t + c) / a
+    int32_t max_speed = 0;                     // pixels per frame
+    int32_t angle = 0;                         // degrees, 0..359
+    int32_t arc_a = 0, arc_b = 0, arc_c = 0;   // shell arc: height = (t*t + b*t + c) / a
     int32_t splash_frame = IDLE_SPLASH_FRAME;  // -1 while flying, then the splash's frame
-    int32_t travelled = 0;               // sea-plane distance from the launch point (shells)
-    int32_t impact = 0;                  // IMPACT_*
-    int32_t hit_target = 0;              // 1 once it struck a monster
-    int32_t owner = 0;                   // OWNER_PLAYER, or the firing monster's slot
-    int32_t water_played = 1;            // 1 once its water sound started
+    int32_t travelled = 0;                     // sea-plane distance from the launch point (shells)
+    int32_t impact = 0;                        // IMPACT_*
+    int32_t hit_target = 0;                    // 1 once it struck a monster
+    int32_t owner = 0;                         // OWNER_PLAYER, or the firing monster's slot
+    int32_t water_played = 1;                  // 1 once its water sound started
 };
 extern Projectile projectiles[MAX_PROJECTILES];
 

@@ -22,13 +22,13 @@
 
 namespace autoplay {
 
-constexpr double SLANT = 0.623;               // vertical screen distances are this much shorter
-constexpr double DEG = 0.0174;                // the game's degrees-to-radians factor
-constexpr int STEER_HORIZON = 36;             // frames the steering looks ahead
-constexpr double SAFE_CLEARANCE = 24.0;       // sea-plane pixels kept between the vessel and danger
-constexpr int BIG_MONSTER_HEALTH = 60;        // worth the mortar, and worth a plane call
-constexpr int PLANE_CALL_GAP = 400;           // frames between two plane calls
-constexpr double PLANE_SAFE_DISTANCE = 170.0; // the bomb line should pass well away from the vessel
+constexpr double SLANT = 0.623;                // vertical screen distances are this much shorter
+constexpr double DEG = 0.0174;                 // the game's degrees-to-radians factor
+constexpr int STEER_HORIZON = 36;              // frames the steering looks ahead
+constexpr double SAFE_CLEARANCE = 24.0;        // sea-plane pixels kept between the vessel and danger
+constexpr int BIG_MONSTER_HEALTH = 60;         // worth the mortar, and worth a plane call
+constexpr int PLANE_CALL_GAP = 400;            // frames between two plane calls
+constexpr double PLANE_SAFE_DISTANCE = 170.0;  // the bomb line should pass well away from the vessel
 
 // What the player did during one level.
 struct Tally {

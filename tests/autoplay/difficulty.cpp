@@ -62,7 +62,8 @@ void play_levels(const std::vector<int>& indices, int tries, std::ostream& out) 
         load_menu(menu, "SCRIPT/menu.scr");  // the level screens write with the menu's font
     }
     for (int index : indices) {
-        out << index << ' ' << tries << '\n' << encode(autoplay::perfect_try(index)) << '\n';
+        out << index << ' ' << tries << '\n'
+            << encode(autoplay::perfect_try(index)) << '\n';
         for (int k = 1; k <= tries; ++k) out << encode(autoplay::human_try(index, static_cast<uint32_t>(k))) << '\n';
         out.flush();
     }

@@ -62,7 +62,8 @@ TEST(GoldenReplayFile, WhatIsWrittenReadsBackTheSame) {
     const std::string text = autoplay::write_golden(g, error);
     ASSERT_FALSE(text.empty()) << error;
     autoplay::GoldenReplay back;
-    ASSERT_TRUE(autoplay::read_golden(text, back, error)) << error << "\n" << text;
+    ASSERT_TRUE(autoplay::read_golden(text, back, error)) << error << "\n"
+                                                          << text;
     EXPECT_EQ(back.directory, g.directory);
     EXPECT_EQ(back.code, g.code);
     EXPECT_EQ(back.start_score, g.start_score);

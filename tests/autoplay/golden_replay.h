@@ -97,9 +97,7 @@ struct KeyLetter {
     SDLKey key;
     char letter;
 };
-constexpr KeyLetter KEY_LETTERS[] = {{SDLK_LEFT, 'L'},  {SDLK_RIGHT, 'R'}, {SDLK_TAB, 'T'},
-                                     {SDLK_ESCAPE, 'E'}, {SDLK_p, 'P'},    {SDLK_SPACE, 'S'},
-                                     {SDLK_UP, 'U'},     {SDLK_DOWN, 'D'}, {SDLK_RETURN, 'N'}};
+constexpr KeyLetter KEY_LETTERS[] = {{SDLK_LEFT, 'L'}, {SDLK_RIGHT, 'R'}, {SDLK_TAB, 'T'}, {SDLK_ESCAPE, 'E'}, {SDLK_p, 'P'}, {SDLK_SPACE, 'S'}, {SDLK_UP, 'U'}, {SDLK_DOWN, 'D'}, {SDLK_RETURN, 'N'}};
 
 inline std::string hex8(uint32_t v) {
     char text[16];
@@ -551,8 +549,7 @@ struct Difference {
 class GoldenPlayback : public Sampling<test::ScriptedPlatform> {
 public:
     GoldenPlayback(const GoldenReplay& golden, int32_t stop_at = 0, std::string screen_path = {})
-        : Sampling<test::ScriptedPlatform>(golden.steps), golden_(golden), stop_at_(stop_at),
-          screen_path_(std::move(screen_path)) {}
+        : Sampling<test::ScriptedPlatform>(golden.steps), golden_(golden), stop_at_(stop_at), screen_path_(std::move(screen_path)) {}
 
     const Difference& difference() const { return difference_; }
     bool screen_written() const { return screen_written_; }

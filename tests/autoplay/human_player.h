@@ -30,11 +30,11 @@
 namespace autoplay {
 
 namespace human {
-constexpr int LAG_FRAMES = 10;        // what it sees is this old (a quarter of a second)
-constexpr int CLICK_GAP = 10;         // frames from one click to the next: four a second
-constexpr double AIM_SPREAD = 4.0;    // pixels: how far, as a rule, the pointer lands from the point meant
+constexpr int LAG_FRAMES = 10;           // what it sees is this old (a quarter of a second)
+constexpr int CLICK_GAP = 10;            // frames from one click to the next: four a second
+constexpr double AIM_SPREAD = 4.0;       // pixels: how far, as a rule, the pointer lands from the point meant
 constexpr double AIM_SPREAD_CAP = 10.0;  // and never farther than this
-constexpr double CLEARANCE = 28.0;    // sea-plane pixels it tries to keep between the vessel and danger
+constexpr double CLEARANCE = 28.0;       // sea-plane pixels it tries to keep between the vessel and danger
 }  // namespace human
 
 // What the player saw of the game at the end of one frame.
@@ -54,9 +54,9 @@ struct Sight {
     int32_t frame = 0;
     double vessel_x = 0, vessel_y = 0, vessel_angle = 0, turn = 0;
     int vessel_half = 0;
-    int weapon = 0;                 // the gun shown on the panel
+    int weapon = 0;  // the gun shown on the panel
     int32_t last_switch = 0;
-    bool ready = true;              // the panel's fire-ready lamp
+    bool ready = true;  // the panel's fire-ready lamp
     int32_t heat = 0;
     int range_bonus = 0, steer_bonus = 0, shells_bonus = 0;
     int32_t plane_calls = 0;

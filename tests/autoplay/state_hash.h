@@ -78,10 +78,19 @@ pixels_hash(SDL_Surface* s) {
 }
 
 // The parts of a frame's state, in the order a difference is looked for.
-enum Part { VESSEL, MONSTERS, SHOTS, PLANES, BONUSES, PARTICLES, RUN, RANDOM, SCREEN, PART_COUNT };
+enum Part { VESSEL,
+            MONSTERS,
+            SHOTS,
+            PLANES,
+            BONUSES,
+            PARTICLES,
+            RUN,
+            RANDOM,
+            SCREEN,
+            PART_COUNT };
 inline const char* part_name(int part) {
-    static const char* const names[PART_COUNT] = {"vessel",    "monsters", "shots",  "planes", "bonuses",
-                                                  "particles", "run",      "random", "screen"};
+    static const char* const names[PART_COUNT] = {"vessel", "monsters", "shots", "planes", "bonuses",
+                                                  "particles", "run", "random", "screen"};
     return part >= 0 && part < PART_COUNT ? names[part] : "?";
 }
 

@@ -63,7 +63,8 @@ void write_clean_game() {
                      "rychlost 1.5\nzivoty 10\ndolni_interval 10\nhorni_interval 20\nhloubka_min 10\n"
                      "hloubka_max 20\nvynorovani 1\nzbran -1\npocet 5\n[END]\n");
     std::string panel;
-    for (int k = 0; k < 13; ++k) panel += k == 2 ? "NULL\n" : k == 9 || k == 10 ? "P/d.bmp\n" : "P/m.bmp\n";
+    for (int k = 0; k < 13; ++k) panel += k == 2 ? "NULL\n" : k == 9 || k == 10 ? "P/d.bmp\n"
+                                                                                : "P/m.bmp\n";
     for (int k = 0; k < 9; ++k) panel += "1,2\n";
     test::write_file("SCRIPT/ONE/panel.scr", panel);
     test::write_file("SCRIPT/ONE/plane.scr",
@@ -108,88 +109,50 @@ struct Fault {
 };
 
 const Fault FAULTS[] = {
-    {"TwoNumbersWhereOneIsGiven", "SCRIPT/ONE/bonusy.scr", "rychlost_lodi 0 2", "rychlost_lodi 3",
-     {"SCRIPT/ONE/bonusy.scr:5: error: rychlost_lodi expects a whole number, found \"sance\" (\"rychlost_lodi\" "
-      "holds two keys and reads a value for each)"}},
-    {"UnknownWords", "SCRIPT/ONE/potvory.scr", "rychlost 1.5", "rychlst 1.5",
-     {"SCRIPT/ONE/potvory.scr:6: warning: \"rychlst\" holds no key: the loader skips it",
-      "SCRIPT/ONE/potvory.scr:6: warning: \"1.5\" holds no key: the loader skips it"}},
-    {"KeyInsideALongerWordReadsANumber", "SCRIPT/ONE/potvory.scr", "death_sound S/a.wav", "death_sound S/a.wav 3",
-     {"SCRIPT/ONE/potvory.scr:4: warning: \"death_sound\" holds the key sound, which reads \"3\" too"}},
-    {"FrameCountFollowedByANumber", "SCRIPT/ONE/potvory.scr", "pocet_snimku 4", "pocet_snimku 4 9",
-     {"SCRIPT/ONE/potvory.scr:5: warning: \"pocet_snimku\" holds the key pocet, which reads \"9\" too"}},
-    {"NotANumber", "SCRIPT/ONE/weapons.scr", "dostrel 200", "dostrel far",
-     {"SCRIPT/ONE/weapons.scr:1: error: weapon #0: dostrel 0: the gun reaches nothing",
-      "SCRIPT/ONE/weapons.scr:7: error: dostrel expects a whole number, found \"far\""}},
-    {"ValueMissingAtTheEnd", "SCRIPT/misc.scr", "sound 1", "sound",
-     {"SCRIPT/misc.scr:8: error: sound expects a whole number, found the end of the file"}},
-    {"MissingPicture", "SCRIPT/ONE/weapons.scr", "menu P/m.bmp", "menu P/gone.bmp",
-     {"SCRIPT/ONE/weapons.scr:4: error: \"P/gone.bmp\" is not in the game folder"}},
-    {"MissingSound", "SCRIPT/ONE/bonusy.scr", "create_sound S/a.wav", "create_sound S/gone.wav",
-     {"SCRIPT/ONE/bonusy.scr:1: error: \"S/gone.wav\" is not in the game folder"}},
-    {"PictureThatDoesNotLoad", "SCRIPT/ONE/weapons.scr", "menu P/m.bmp", "menu SCRIPT/misc.scr",
-     {"SCRIPT/ONE/weapons.scr:4: error: \"SCRIPT/misc.scr\" does not load as a picture: File is not a Windows BMP "
-      "file"}},
-    {"SoundThatDoesNotLoad", "SCRIPT/ONE/bonusy.scr", "create_sound S/a.wav", "create_sound P/m.bmp",
-     {"SCRIPT/ONE/bonusy.scr:1: error: \"P/m.bmp\" does not load as a sound"}},
-    {"PictureNotEightBit", "SCRIPT/ONE/weapons.scr", "menu P/m.bmp", "menu P/rgb.bmp",
-     {"SCRIPT/ONE/weapons.scr:4: warning: \"P/rgb.bmp\" is a 24-bit picture: the game's pictures are 8-bit with a "
-      "palette"}},
-    {"StripNarrowerThanItsFrames", "SCRIPT/ONE/delo.scr", "pocet_snimku 4", "pocet_snimku 5",
-     {"SCRIPT/ONE/delo.scr:2: error: \"P/s4.bmp\" is 16 pixels wide: 5 square frames of 4 need 20"}},
-    {"StripOfUnequalFrames", "SCRIPT/ONE/images.scr", "P/s4.bmp 4 2", "P/s4.bmp 3 2",
-     {"SCRIPT/ONE/images.scr:8: warning: \"P/s4.bmp\" is 16 pixels wide: not 3 equal frames"}},
-    {"WeaponNumberOutsideTheTable", "SCRIPT/ONE/potvory.scr", "zbran -1", "zbran 7",
-     {"SCRIPT/ONE/potvory.scr:13: warning: monster kind #0: zbran 7 names no weapon (weapons.scr has 1): it never "
-      "fires"}},
-    {"ExplosionNumberOutsideTheTable", "SCRIPT/ONE/delo.scr", "vybuch 1", "vybuch 2",
-     {"SCRIPT/ONE/delo.scr:5: warning: vybuch 2 names no explosion (images.scr has 2): the vessel sinks without "
-      "one"}},
-    {"SplashNumberOutsideTheTable", "SCRIPT/ONE/weapons.scr", "zblunk 0", "zblunk 1",
-     {"SCRIPT/ONE/weapons.scr:10: warning: weapon #0: zblunk 1 names no splash (images.scr has 1): it lands "
-      "without one"}},
-    {"VesselWithoutLives", "SCRIPT/ONE/delo.scr", "zivoty 100", "zivoty 0",
-     {"SCRIPT/ONE/delo.scr:4: error: zivoty 0: the vessel sinks as the level starts"}},
-    {"FrameCountZero", "SCRIPT/ONE/images.scr", "P/s4.bmp 4\n", "P/s4.bmp 0\n",
-     {"SCRIPT/ONE/images.scr:5: warning: \"P/s4.bmp\" has 0 frames: it is never drawn"}},
-    {"IntroStepZero", "SCRIPT/in.scr", "krok1 16", "krok1 0",
-     {"SCRIPT/in.scr:3: warning: krok1 0: the intro's pictures are not pushed off, they just change"}},
-    {"NoHeatToFireAt", "SCRIPT/misc.scr", "max_teplota 200", "max_teplota 0",
-     {"SCRIPT/misc.scr:1: error: max_teplota 0: the cannon refuses to fire at any heat"}},
-    {"QuotaOfAMonsterThatNeverSurfaces", "SCRIPT/ONE/potvory.scr", "vynorovani 1", "vynorovani 0",
-     {"SCRIPT/ONE/potvory.scr:14: error: monster kind #0: pocet 5 cannot be met: with vynorovani 0 it never "
-      "surfaces"}},
-    {"NoQuotaAtAll", "SCRIPT/ONE/potvory.scr", "pocet 5", "pocet 0",
-     {"SCRIPT/ONE/potvory.scr: error: no monster kind has a quota (pocet above 0): the level is won before "
-      "anything comes"}},
-    {"MonsterWithoutHealth", "SCRIPT/ONE/potvory.scr", "zivoty 10", "zivoty 0",
-     {"SCRIPT/ONE/potvory.scr:7: warning: monster kind #0: zivoty 0: it dies as it appears, scoring nothing"}},
-    {"MonsterKindWithoutEnd", "SCRIPT/ONE/potvory.scr", "[END]", "",
-     {"SCRIPT/ONE/potvory.scr:1: error: monster kind #0 has no [END]: its numbers never take effect",
-      "SCRIPT/ONE/potvory.scr: error: no monster kind has a quota (pocet above 0): the level is won before "
-      "anything comes"}},
-    {"LevelWithoutFolder", "SCRIPT/levels.scr", "ONE FIRST 100\n", "ONE FIRST 100\nTWO SECOND 200\n",
-     {"SCRIPT/levels.scr:2: error: level \"TWO\" has no folder SCRIPT/TWO"}},
-    {"CodeUsedTwice", "SCRIPT/levels.scr", "ONE FIRST 100\n", "ONE FIRST 100\nONE FIRST 200\n",
-     {"SCRIPT/levels.scr:2: error: the code word \"FIRST\" is already used by ONE (line 1): typing it starts ONE"}},
-    {"ParScoreNotANumber", "SCRIPT/levels.scr", "ONE FIRST 100", "ONE FIRST lots",
-     {"SCRIPT/levels.scr:1: error: the par score of ONE must be a whole number, found \"lots\""}},
-    {"PanelCutShort", "SCRIPT/ONE/panel.scr", "1,2\n1,2\n1,2\n", "",
-     {"SCRIPT/ONE/panel.scr:19: error: ends before position 7 of 9"}},
-    {"PanelPositionNotAPair", "SCRIPT/ONE/panel.scr", "1,2\n", "12\n",
-     {"SCRIPT/ONE/panel.scr:14: error: position 1 of 9 must be x,y, found \"12\""}},
-    {"NoPlayerGun", "SCRIPT/ONE/weapons.scr", "typ 0", "typ 1",
-     {"SCRIPT/ONE/weapons.scr: error: no weapon of typ 0: the player has no gun"}},
-    {"NoPlayersPlane", "SCRIPT/ONE/plane.scr", "*MINE\nbitmap P/p8.bmp 8\nrychlost 5\nzbran 0\n", "",
-     {"SCRIPT/ONE/plane.scr: error: no player's plane (entry 1): the plane calls do nothing"}},
-    {"ValueBeforeTheFirstKind", "SCRIPT/ONE/bonusy.scr", "*FIX\n", "pouzivani 50\n*FIX\n",
-     {"SCRIPT/ONE/bonusy.scr:2: warning: pouzivani comes before the first entry: it belongs to none and is "
-      "dropped"}},
-    {"BonusThatNeverAppears", "SCRIPT/ONE/bonusy.scr", "sance 0.5", "sance 1.0",
-     {"SCRIPT/ONE/bonusy.scr:6: warning: bonus kind #0: sance 1.0: it never appears"}},
-    {"TooFewScreens", "SCRIPT/ONE/images.scr", "misc P/m.bmp 0,0\nmisc P/m.bmp 0,0\n", "",
-     {"SCRIPT/ONE/images.scr: warning: no misc picture number 2: the game over screen shows nothing",
-      "SCRIPT/ONE/images.scr: warning: no misc picture number 3: the pause screen shows nothing"}},
+    {"TwoNumbersWhereOneIsGiven", "SCRIPT/ONE/bonusy.scr", "rychlost_lodi 0 2", "rychlost_lodi 3", {"SCRIPT/ONE/bonusy.scr:5: error: rychlost_lodi expects a whole number, found \"sance\" (\"rychlost_lodi\" "
+                                                                                                    "holds two keys and reads a value for each)"}},
+    {"UnknownWords", "SCRIPT/ONE/potvory.scr", "rychlost 1.5", "rychlst 1.5", {"SCRIPT/ONE/potvory.scr:6: warning: \"rychlst\" holds no key: the loader skips it", "SCRIPT/ONE/potvory.scr:6: warning: \"1.5\" holds no key: the loader skips it"}},
+    {"KeyInsideALongerWordReadsANumber", "SCRIPT/ONE/potvory.scr", "death_sound S/a.wav", "death_sound S/a.wav 3", {"SCRIPT/ONE/potvory.scr:4: warning: \"death_sound\" holds the key sound, which reads \"3\" too"}},
+    {"FrameCountFollowedByANumber", "SCRIPT/ONE/potvory.scr", "pocet_snimku 4", "pocet_snimku 4 9", {"SCRIPT/ONE/potvory.scr:5: warning: \"pocet_snimku\" holds the key pocet, which reads \"9\" too"}},
+    {"NotANumber", "SCRIPT/ONE/weapons.scr", "dostrel 200", "dostrel far", {"SCRIPT/ONE/weapons.scr:1: error: weapon #0: dostrel 0: the gun reaches nothing", "SCRIPT/ONE/weapons.scr:7: error: dostrel expects a whole number, found \"far\""}},
+    {"ValueMissingAtTheEnd", "SCRIPT/misc.scr", "sound 1", "sound", {"SCRIPT/misc.scr:8: error: sound expects a whole number, found the end of the file"}},
+    {"MissingPicture", "SCRIPT/ONE/weapons.scr", "menu P/m.bmp", "menu P/gone.bmp", {"SCRIPT/ONE/weapons.scr:4: error: \"P/gone.bmp\" is not in the game folder"}},
+    {"MissingSound", "SCRIPT/ONE/bonusy.scr", "create_sound S/a.wav", "create_sound S/gone.wav", {"SCRIPT/ONE/bonusy.scr:1: error: \"S/gone.wav\" is not in the game folder"}},
+    {"PictureThatDoesNotLoad", "SCRIPT/ONE/weapons.scr", "menu P/m.bmp", "menu SCRIPT/misc.scr", {"SCRIPT/ONE/weapons.scr:4: error: \"SCRIPT/misc.scr\" does not load as a picture: File is not a Windows BMP "
+                                                                                                  "file"}},
+    {"SoundThatDoesNotLoad", "SCRIPT/ONE/bonusy.scr", "create_sound S/a.wav", "create_sound P/m.bmp", {"SCRIPT/ONE/bonusy.scr:1: error: \"P/m.bmp\" does not load as a sound"}},
+    {"PictureNotEightBit", "SCRIPT/ONE/weapons.scr", "menu P/m.bmp", "menu P/rgb.bmp", {"SCRIPT/ONE/weapons.scr:4: warning: \"P/rgb.bmp\" is a 24-bit picture: the game's pictures are 8-bit with a "
+                                                                                        "palette"}},
+    {"StripNarrowerThanItsFrames", "SCRIPT/ONE/delo.scr", "pocet_snimku 4", "pocet_snimku 5", {"SCRIPT/ONE/delo.scr:2: error: \"P/s4.bmp\" is 16 pixels wide: 5 square frames of 4 need 20"}},
+    {"StripOfUnequalFrames", "SCRIPT/ONE/images.scr", "P/s4.bmp 4 2", "P/s4.bmp 3 2", {"SCRIPT/ONE/images.scr:8: warning: \"P/s4.bmp\" is 16 pixels wide: not 3 equal frames"}},
+    {"WeaponNumberOutsideTheTable", "SCRIPT/ONE/potvory.scr", "zbran -1", "zbran 7", {"SCRIPT/ONE/potvory.scr:13: warning: monster kind #0: zbran 7 names no weapon (weapons.scr has 1): it never "
+                                                                                      "fires"}},
+    {"ExplosionNumberOutsideTheTable", "SCRIPT/ONE/delo.scr", "vybuch 1", "vybuch 2", {"SCRIPT/ONE/delo.scr:5: warning: vybuch 2 names no explosion (images.scr has 2): the vessel sinks without "
+                                                                                       "one"}},
+    {"SplashNumberOutsideTheTable", "SCRIPT/ONE/weapons.scr", "zblunk 0", "zblunk 1", {"SCRIPT/ONE/weapons.scr:10: warning: weapon #0: zblunk 1 names no splash (images.scr has 1): it lands "
+                                                                                       "without one"}},
+    {"VesselWithoutLives", "SCRIPT/ONE/delo.scr", "zivoty 100", "zivoty 0", {"SCRIPT/ONE/delo.scr:4: error: zivoty 0: the vessel sinks as the level starts"}},
+    {"FrameCountZero", "SCRIPT/ONE/images.scr", "P/s4.bmp 4\n", "P/s4.bmp 0\n", {"SCRIPT/ONE/images.scr:5: warning: \"P/s4.bmp\" has 0 frames: it is never drawn"}},
+    {"IntroStepZero", "SCRIPT/in.scr", "krok1 16", "krok1 0", {"SCRIPT/in.scr:3: warning: krok1 0: the intro's pictures are not pushed off, they just change"}},
+    {"NoHeatToFireAt", "SCRIPT/misc.scr", "max_teplota 200", "max_teplota 0", {"SCRIPT/misc.scr:1: error: max_teplota 0: the cannon refuses to fire at any heat"}},
+    {"QuotaOfAMonsterThatNeverSurfaces", "SCRIPT/ONE/potvory.scr", "vynorovani 1", "vynorovani 0", {"SCRIPT/ONE/potvory.scr:14: error: monster kind #0: pocet 5 cannot be met: with vynorovani 0 it never "
+                                                                                                    "surfaces"}},
+    {"NoQuotaAtAll", "SCRIPT/ONE/potvory.scr", "pocet 5", "pocet 0", {"SCRIPT/ONE/potvory.scr: error: no monster kind has a quota (pocet above 0): the level is won before "
+                                                                      "anything comes"}},
+    {"MonsterWithoutHealth", "SCRIPT/ONE/potvory.scr", "zivoty 10", "zivoty 0", {"SCRIPT/ONE/potvory.scr:7: warning: monster kind #0: zivoty 0: it dies as it appears, scoring nothing"}},
+    {"MonsterKindWithoutEnd", "SCRIPT/ONE/potvory.scr", "[END]", "", {"SCRIPT/ONE/potvory.scr:1: error: monster kind #0 has no [END]: its numbers never take effect", "SCRIPT/ONE/potvory.scr: error: no monster kind has a quota (pocet above 0): the level is won before "
+                                                                                                                                                                      "anything comes"}},
+    {"LevelWithoutFolder", "SCRIPT/levels.scr", "ONE FIRST 100\n", "ONE FIRST 100\nTWO SECOND 200\n", {"SCRIPT/levels.scr:2: error: level \"TWO\" has no folder SCRIPT/TWO"}},
+    {"CodeUsedTwice", "SCRIPT/levels.scr", "ONE FIRST 100\n", "ONE FIRST 100\nONE FIRST 200\n", {"SCRIPT/levels.scr:2: error: the code word \"FIRST\" is already used by ONE (line 1): typing it starts ONE"}},
+    {"ParScoreNotANumber", "SCRIPT/levels.scr", "ONE FIRST 100", "ONE FIRST lots", {"SCRIPT/levels.scr:1: error: the par score of ONE must be a whole number, found \"lots\""}},
+    {"PanelCutShort", "SCRIPT/ONE/panel.scr", "1,2\n1,2\n1,2\n", "", {"SCRIPT/ONE/panel.scr:19: error: ends before position 7 of 9"}},
+    {"PanelPositionNotAPair", "SCRIPT/ONE/panel.scr", "1,2\n", "12\n", {"SCRIPT/ONE/panel.scr:14: error: position 1 of 9 must be x,y, found \"12\""}},
+    {"NoPlayerGun", "SCRIPT/ONE/weapons.scr", "typ 0", "typ 1", {"SCRIPT/ONE/weapons.scr: error: no weapon of typ 0: the player has no gun"}},
+    {"NoPlayersPlane", "SCRIPT/ONE/plane.scr", "*MINE\nbitmap P/p8.bmp 8\nrychlost 5\nzbran 0\n", "", {"SCRIPT/ONE/plane.scr: error: no player's plane (entry 1): the plane calls do nothing"}},
+    {"ValueBeforeTheFirstKind", "SCRIPT/ONE/bonusy.scr", "*FIX\n", "pouzivani 50\n*FIX\n", {"SCRIPT/ONE/bonusy.scr:2: warning: pouzivani comes before the first entry: it belongs to none and is "
+                                                                                            "dropped"}},
+    {"BonusThatNeverAppears", "SCRIPT/ONE/bonusy.scr", "sance 0.5", "sance 1.0", {"SCRIPT/ONE/bonusy.scr:6: warning: bonus kind #0: sance 1.0: it never appears"}},
+    {"TooFewScreens", "SCRIPT/ONE/images.scr", "misc P/m.bmp 0,0\nmisc P/m.bmp 0,0\n", "", {"SCRIPT/ONE/images.scr: warning: no misc picture number 2: the game over screen shows nothing", "SCRIPT/ONE/images.scr: warning: no misc picture number 3: the pause screen shows nothing"}},
     // Made below: the file removed, or a folder in its place.
     {"ScriptMissing", "SCRIPT/ONE/plane.scr", "", "", {}},
     {"FolderWhereAScriptShouldBe", "SCRIPT/ONE/plane.scr", "", "", {}},
@@ -298,7 +261,8 @@ TEST(CheckerKeys, EveryListedKeyIsReadByItsLoader) {
             if (kind == '\0') continue;
             // The monsters' sounds write nothing of their own: their names cannot be seen.
             if (kind == 'S' && std::string(loader.kind) == "potvory.scr") continue;
-            words.push_back({key.key, kind == 'F' ? "42.5" : kind == 'I' ? "4242" : "NOSUCH_4242.bmp"});
+            words.push_back({key.key, kind == 'F' ? "42.5" : kind == 'I' ? "4242"
+                                                                         : "NOSUCH_4242.bmp"});
         }
         for (const auto& [key, value] : words) {
             test::reset_globals();
@@ -312,7 +276,8 @@ TEST(CheckerKeys, EveryListedKeyIsReadByItsLoader) {
             if (value.empty()) {
                 EXPECT_EQ(said.find(expected), std::string::npos) << loader.kind << ": " << said;
             } else {
-                EXPECT_NE(said.find(expected), std::string::npos) << loader.kind << " " << key << ":\n" << said;
+                EXPECT_NE(said.find(expected), std::string::npos) << loader.kind << " " << key << ":\n"
+                                                                  << said;
                 ++tried;
             }
         }

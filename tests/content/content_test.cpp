@@ -276,8 +276,15 @@ TEST_P(Level, NumbersMatchThePictures) {
     std::string section;
     for (size_t i = 0; i < img.size(); ++i) {
         const std::string& w = img[i];
-        if (w.find("[*") == 0) { section = w; if (w == "[*DNO]") ++i; continue; }
-        if (w.find("[END]") != std::string::npos) { section.clear(); continue; }
+        if (w.find("[*") == 0) {
+            section = w;
+            if (w == "[*DNO]") ++i;
+            continue;
+        }
+        if (w.find("[END]") != std::string::npos) {
+            section.clear();
+            continue;
+        }
         if (section == "[*BARVA]") {
             int frames = std::atoi(img[i + 1].c_str());
             Surface s(DIST + "/" + w);

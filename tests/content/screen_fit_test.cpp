@@ -221,7 +221,7 @@ TEST(ScreenFit, TopTenColumnsAlignAndStayApart) {
 // What one level shows at once: its panel file's pictures and points, its weapons' icons, its
 // bonus kinds and its monster types.
 struct LevelPanel {
-    std::vector<std::string> pictures;  // the 13 files of panel.scr
+    std::vector<std::string> pictures;     // the 13 files of panel.scr
     std::vector<std::vector<int>> points;  // its 9 points
     std::vector<std::string> weapon_icons, bonus_pictures;
     int longest_bonus = 0;
@@ -256,9 +256,27 @@ int laser_units() {
 }
 
 // panel.scr's pictures and points by their place in the file.
-enum PanelPicture { BACKGROUND, HEAT_FRAME, UNUSED, SCORE_LABEL, HEAT_FILL, LAMP, LIFE, LIFE_LOST, PLANE_CALL,
-                    DIGITS, TIME_DIGITS, TALLY_ONE, TALLY_TEN };
-enum PanelPoint { AT_BACKGROUND, AT_LIFE, AT_PLANES, AT_HEAT_FRAME, AT_UNUSED, AT_HEAT_FILL, AT_LAMP, AT_LABEL,
+enum PanelPicture { BACKGROUND,
+                    HEAT_FRAME,
+                    UNUSED,
+                    SCORE_LABEL,
+                    HEAT_FILL,
+                    LAMP,
+                    LIFE,
+                    LIFE_LOST,
+                    PLANE_CALL,
+                    DIGITS,
+                    TIME_DIGITS,
+                    TALLY_ONE,
+                    TALLY_TEN };
+enum PanelPoint { AT_BACKGROUND,
+                  AT_LIFE,
+                  AT_PLANES,
+                  AT_HEAT_FRAME,
+                  AT_UNUSED,
+                  AT_HEAT_FILL,
+                  AT_LAMP,
+                  AT_LABEL,
                   AT_SCORE };
 // The widest score the panel is laid out for.
 constexpr int SCORE_DIGITS = 7;

@@ -112,12 +112,13 @@ private:
     std::string text_;
 };
 
-enum class Fault { FULL_DISK, READ_ONLY };
+enum class Fault { FULL_DISK,
+                   READ_ONLY };
 
 struct WriteCase {
     const char* name;
-    std::string path;       // the file, with its old content already there
-    std::string temporary;  // the name its writer uses before renaming
+    std::string path;                               // the file, with its old content already there
+    std::string temporary;                          // the name its writer uses before renaming
     std::function<bool(std::string& error)> write;  // false when the write failed; error: its line
 };
 

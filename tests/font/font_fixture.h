@@ -10,10 +10,10 @@
 
 namespace font_fixture {
 
-constexpr uint8_t BACK = 0;        // transparent: the bottom-left pixel's colour
-constexpr uint8_t MARK = 1;        // magenta marker
-constexpr uint8_t INK = 2;         // every glyph but the first Czech one
-constexpr uint8_t CZECH_INK = 3;   // glyph 94 ("ě")
+constexpr uint8_t BACK = 0;       // transparent: the bottom-left pixel's colour
+constexpr uint8_t MARK = 1;       // magenta marker
+constexpr uint8_t INK = 2;        // every glyph but the first Czech one
+constexpr uint8_t CZECH_INK = 3;  // glyph 94 ("ě")
 constexpr int CZECH_GLYPH = 94;
 
 inline std::vector<SDL_Color> palette() {

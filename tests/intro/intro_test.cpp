@@ -53,10 +53,10 @@ TEST_F(Intro, ScriptKeysFillPicturesLinesAndSteps) {
     EXPECT_EQ(krok1, 16);
     EXPECT_EQ(krok2, 2);
     EXPECT_EQ(krok3, 30);
-    ASSERT_EQ(intro_count, MAX_INTRO_PICTURES);    // the eleventh and twelfth are ignored
+    ASSERT_EQ(intro_count, MAX_INTRO_PICTURES);         // the eleventh and twelfth are ignored
     EXPECT_EQ(intro_pictures[0].delay, 70000 - 65536);  // display times are kept in 16 bits
-    EXPECT_EQ(intro_pictures[1].image, nullptr);   // a picture that did not load
-    EXPECT_EQ(intro_pictures[1].delay, 500);       // still has its time
+    EXPECT_EQ(intro_pictures[1].image, nullptr);        // a picture that did not load
+    EXPECT_EQ(intro_pictures[1].delay, 500);            // still has its time
     ASSERT_EQ(outro_count, 2);
     EXPECT_STREQ(outro_lines[0], "Diky");
     EXPECT_EQ(std::string(outro_lines[1]), std::string(99, 'x'));
@@ -75,8 +75,8 @@ struct PushCase {
     int effect;
     int steps;
     bool vertical;
-    int boundary;      // first column (or row) of the second colour after the last step
-    bool old_first;    // the old picture lies before the boundary
+    int boundary;    // first column (or row) of the second colour after the last step
+    bool old_first;  // the old picture lies before the boundary
 };
 
 class Push : public Intro, public testing::WithParamInterface<PushCase> {};

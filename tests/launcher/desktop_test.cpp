@@ -33,13 +33,13 @@ TEST_P(WindowScale, LargestWholeScaleInsideNinetyPercentOrThePlayersChoice) {
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, WindowScale,
-    testing::Values(ScaleCase{"FullHdPlus1920x1200", 1920, 1200, nullptr, 2},  // 1280x960 in 1728x1080
-                    ScaleCase{"Xga1024x768", 1024, 768, nullptr, 1},           // 1280 > 921
-                    ScaleCase{"FullHd1920x1080", 1920, 1080, nullptr, 2},     // 960 <= 972
+    testing::Values(ScaleCase{"FullHdPlus1920x1200", 1920, 1200, nullptr, 2},      // 1280x960 in 1728x1080
+                    ScaleCase{"Xga1024x768", 1024, 768, nullptr, 1},               // 1280 > 921
+                    ScaleCase{"FullHd1920x1080", 1920, 1080, nullptr, 2},          // 960 <= 972
                     ScaleCase{"Smallest1423x1067ForTwo", 1423, 1067, nullptr, 2},  // 9 x 1423 >= 12800, 9 x 1067 >= 9600
                     ScaleCase{"OnePixelNarrow1422x1067", 1422, 1067, nullptr, 1},
                     ScaleCase{"OnePixelLow1423x1066", 1423, 1066, nullptr, 1},
-                    ScaleCase{"Wqhd2560x1440", 2560, 1440, nullptr, 2},       // 1440 x 0.9 = 1296 < 1440
+                    ScaleCase{"Wqhd2560x1440", 2560, 1440, nullptr, 2},  // 1440 x 0.9 = 1296 < 1440
                     ScaleCase{"Uhd3840x2160", 3840, 2160, nullptr, 4},
                     ScaleCase{"Portrait1200x1920", 1200, 1920, nullptr, 1},
                     ScaleCase{"TinyScreen320x200", 320, 200, nullptr, 1},

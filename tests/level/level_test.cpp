@@ -176,9 +176,11 @@ INSTANTIATE_TEST_SUITE_P(
                   {frame({test::button_down(1, 10, 10)}), frame(), frame(), frame({test::button_up(1, 10, 10)}), frame()},
                   4},
         EventCase{"MotionStopsTheFiring",
-                  {frame({test::button_down(1, 10, 10)}), frame({test::motion(20, 20)}, {}, 20, 20), frame()}, 2},
+                  {frame({test::button_down(1, 10, 10)}), frame({test::motion(20, 20)}, {}, 20, 20), frame()},
+                  2},
         EventCase{"QuickClickInOneFrameDoesNotFire",
-                  {frame({test::button_down(1, 10, 10), test::button_up(1, 10, 10)}), frame(), frame()}, 0},
+                  {frame({test::button_down(1, 10, 10), test::button_up(1, 10, 10)}), frame(), frame()},
+                  0},
         EventCase{"RightButtonDoesNotFire", {frame({test::button_down(3, 10, 10)}), frame()}, 0}),
     [](const testing::TestParamInfo<EventCase>& info) { return std::string(info.param.name); });
 

@@ -93,7 +93,7 @@ std::string broken_invariant() {
     return "";
 }
 
-const SDLKey KEYS[] = {SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_DOWN, SDLK_TAB,    SDLK_p,   SDLK_ESCAPE,
+const SDLKey KEYS[] = {SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_DOWN, SDLK_TAB, SDLK_p, SDLK_ESCAPE,
                        SDLK_RETURN, SDLK_SPACE, SDLK_BACKSPACE, SDLK_a, SDLK_z, SDLK_k, SDLK_0};
 
 uint16_t unicode_of(SDLKey key) {

@@ -359,13 +359,13 @@ TEST_P(Ramming, LimitForTwo32PixelPictures) {
     EXPECT_EQ(sub.lives, c.rams ? 85 : 100);
     EXPECT_EQ(m.health, c.rams ? -1 : 10);
     EXPECT_EQ(m.dying_frame, c.rams ? 0 : -1);
-    EXPECT_EQ(score, 0);                   // only a shot's kill scores
+    EXPECT_EQ(score, 0);                  // only a shot's kill scores
     EXPECT_EQ(bonus_items[0].active, 0);  // and releases a bonus
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Ramming,
                          testing::Values(RamCase{"Across21", 21, 0, true}, RamCase{"Across22", 22, 0, false},
-                                         RamCase{"Down13", 0, 13, true},  // 13 / 0.623 = 20.9
+                                         RamCase{"Down13", 0, 13, true},    // 13 / 0.623 = 20.9
                                          RamCase{"Down14", 0, 14, false}),  // 22.5
                          [](const testing::TestParamInfo<RamCase>& info) { return std::string(info.param.name); });
 

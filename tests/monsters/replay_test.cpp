@@ -20,8 +20,8 @@ namespace {
 
 // What the level looked like at the end of each frame.
 struct FrameSummary {
-    int32_t range_bonus;     // bonus_effects.dostrel
-    int32_t reload_until;    // of the player's weapon: moves on whenever the player fires
+    int32_t range_bonus;   // bonus_effects.dostrel
+    int32_t reload_until;  // of the player's weapon: moves on whenever the player fires
     int32_t score;
     int32_t lives;
 };
@@ -110,10 +110,10 @@ TEST(MonsterReplay, TwoMonsterTypesABonusAndSurfaceRunners) {
 
     std::vector<test::InputFrame> frames;
     frames.push_back({{test::key_down(SDLK_SPACE)}, {}, 0, 0});  // for the prepare screen
-    hold_fire(frames, FAR_X, FAR_Y, 20);         // out of range: the gun stays silent
-    hold_fire(frames, CENTRE_X, CENTRE_Y, 40);   // monsters destroyed, a bonus released and caught
-    hold_fire(frames, FAR_X, FAR_Y, 10);         // in range now
-    hold_fire(frames, CENTRE_X, CENTRE_Y, 400);  // the rest of the level
+    hold_fire(frames, FAR_X, FAR_Y, 20);                         // out of range: the gun stays silent
+    hold_fire(frames, CENTRE_X, CENTRE_Y, 40);                   // monsters destroyed, a bonus released and caught
+    hold_fire(frames, FAR_X, FAR_Y, 10);                         // in range now
+    hold_fire(frames, CENTRE_X, CENTRE_Y, 400);                  // the rest of the level
     RecordingPlatform input(frames);
     int result = play_level();
     quiet.stop();
@@ -138,7 +138,7 @@ TEST(MonsterReplay, TwoMonsterTypesABonusAndSurfaceRunners) {
     EXPECT_EQ(score, monsters[0].killed * 100 + monsters[1].killed * 300);
     EXPECT_GE(monsters[0].killed, monsters[0].pocet);
     EXPECT_GE(monsters[1].killed, monsters[1].pocet);
-    EXPECT_LT(vessel.lives, 100);      // struck by the runners
+    EXPECT_LT(vessel.lives, 100);  // struck by the runners
     EXPECT_EQ((vessel.max_lives - vessel.lives) % 3, 0);
 
     // The exact outcome of this recording.

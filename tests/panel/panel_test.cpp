@@ -105,10 +105,9 @@ TEST_F(PanelTest, ScriptGivesThirteenPicturesThenNinePositions) {
                                  panel.time_digits, panel.tally_one, panel.tally_ten}) {
         EXPECT_NE(picture, nullptr);
     }
-    const PanelPoint expected[PANEL_POSITIONS] = {{1, 2},   {3, 4},   {5, 6},   {7, 8},  {9, 10},
-                                                  {11, 12}, {13, 14}, {15, 16}, {17, 18}};
-    const PanelPoint* got[PANEL_POSITIONS] = {&panel.background_pos, &panel.life_pos,        &panel.laser_pos,
-                                              &panel.heat_frame_pos, &panel.unused_pos,      &panel.heat_fill_pos,
+    const PanelPoint expected[PANEL_POSITIONS] = {{1, 2}, {3, 4}, {5, 6}, {7, 8}, {9, 10}, {11, 12}, {13, 14}, {15, 16}, {17, 18}};
+    const PanelPoint* got[PANEL_POSITIONS] = {&panel.background_pos, &panel.life_pos, &panel.laser_pos,
+                                              &panel.heat_frame_pos, &panel.unused_pos, &panel.heat_fill_pos,
                                               &panel.fire_ready_pos, &panel.score_label_pos, &panel.score_pos};
     for (int i = 0; i < PANEL_POSITIONS; ++i) {
         EXPECT_EQ(got[i]->x, expected[i].x) << i;

@@ -24,9 +24,7 @@ struct PictureCase {
     std::vector<SDL_Color> palette;
 };
 
-const std::vector<SDL_Color> COLOURS = {{0, 0, 0, 0},     {255, 0, 0, 0},   {0, 255, 0, 0},
-                                        {0, 0, 255, 0},   {255, 255, 0, 0}, {0, 0, 3, 0},
-                                        {200, 120, 40, 0}, {255, 255, 255, 0}};
+const std::vector<SDL_Color> COLOURS = {{0, 0, 0, 0}, {255, 0, 0, 0}, {0, 255, 0, 0}, {0, 0, 255, 0}, {255, 255, 0, 0}, {0, 0, 3, 0}, {200, 120, 40, 0}, {255, 255, 255, 0}};
 
 void PrintTo(const PictureCase& c, std::ostream* out) { *out << c.name; }
 
@@ -45,11 +43,10 @@ std::vector<PictureCase> picture_cases() {
          COLOURS},
         // 0,0,3 differs from the black key in the file but is black on the 16-bit screen: it must
         // stay visible.
-        {"NearKey", 8, 4, 2, 1,
-         {0, 5, 5, 1, 0, 5, 2, 0,  //
-          5, 0, 5, 0, 5, 5, 5, 5,  //
-          0, 0, 0, 0, 0, 0, 0, 0,  //
-          5, 3, 0, 5, 0, 0, 5, 5},
+        {"NearKey", 8, 4, 2, 1, {0, 5, 5, 1, 0, 5, 2, 0,  //
+                                 5, 0, 5, 0, 5, 5, 5, 5,  //
+                                 0, 0, 0, 0, 0, 0, 0, 0,  //
+                                 5, 3, 0, 5, 0, 0, 5, 5},
          COLOURS},
         // The particles: opaque frames of 3x3.
         {"Opaque", 18, 3, 6, 0, pattern(18, 3, [](int x, int y) { return (x + 2 * y) % 8; }), COLOURS},
@@ -92,7 +89,7 @@ class TwoTargets {
 public:
     TwoTargets(int w, int h) {
         for (auto& s : s_) s = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 16, screen->format->Rmask,
-                                                     screen->format->Gmask, screen->format->Bmask, 0);
+                                                    screen->format->Gmask, screen->format->Bmask, 0);
     }
     ~TwoTargets() {
         for (SDL_Surface* s : s_) SDL_FreeSurface(s);

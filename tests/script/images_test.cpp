@@ -326,15 +326,15 @@ TEST_F(Images, FullTablesAreBounded) {
     test::CapturedOutput output;
     load_image_set("images.scr");
     EXPECT_EQ(output.err(), "script: images.scr : Prilis mnoho bitmap dna !!!\n"
-                                "script: images.scr : Prilis mnoho bitmap dna !!!\n"
-                                // the eleventh explosion: its name and the four words of its numbers
-                                "script: images.scr : Prilis mnoho bitmap stitu !!!\n"
-                                "script: images.scr : Prilis mnoho bitmap stitu !!!\n"
-                                "script: images.scr : Prilis mnoho bitmap stitu !!!\n"
-                                "script: images.scr : Prilis mnoho bitmap stitu !!!\n"
-                                "script: images.scr : Prilis mnoho bitmap stitu !!!\n"
-                                "script: images.scr : Prilis mnoho zamerovacu !!!\n"
-                                "script: images.scr : Prilis mnoho obrazku misc !!!\n");
+                            "script: images.scr : Prilis mnoho bitmap dna !!!\n"
+                            // the eleventh explosion: its name and the four words of its numbers
+                            "script: images.scr : Prilis mnoho bitmap stitu !!!\n"
+                            "script: images.scr : Prilis mnoho bitmap stitu !!!\n"
+                            "script: images.scr : Prilis mnoho bitmap stitu !!!\n"
+                            "script: images.scr : Prilis mnoho bitmap stitu !!!\n"
+                            "script: images.scr : Prilis mnoho bitmap stitu !!!\n"
+                            "script: images.scr : Prilis mnoho zamerovacu !!!\n"
+                            "script: images.scr : Prilis mnoho obrazku misc !!!\n");
     EXPECT_EQ(image_set.seabed_last, 11);
     EXPECT_EQ(image_set.explosion_last, 14);
     EXPECT_EQ(image_set.crosshair_count, MAX_CROSSHAIRS);

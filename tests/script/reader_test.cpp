@@ -30,8 +30,14 @@ std::string run_steps(ScriptReader& script, const char* steps) {
         switch (*s) {
             case 'i': seen += script.read_int(i) ? std::to_string(i) : "-" + std::to_string(i); break;
             case 'f': seen += script.read_float(f) ? std::to_string(f) : "-"; break;
-            case 'w': script.next_word(w); seen += w; break;
-            case 'n': script.read_name(w); seen += w; break;
+            case 'w':
+                script.next_word(w);
+                seen += w;
+                break;
+            case 'n':
+                script.read_name(w);
+                seen += w;
+                break;
         }
     }
     return seen;

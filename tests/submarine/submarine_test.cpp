@@ -485,7 +485,9 @@ TEST_F(Vessel, DestructionRunsItsExplosionThenTheVesselIsGone) {
         test::clear(screen);
         draw_submarine(vessel, screen);
         const uint32_t p = test::pixel_at(screen, 97, 97);
-        shown += p == colours[0] ? '0' : p == colours[1] ? '1' : p == colours[2] ? '2' : '.';
+        shown += p == colours[0] ? '0' : p == colours[1] ? '1'
+                                     : p == colours[2]   ? '2'
+                                                         : '.';
         if (frame == 1) {
             EXPECT_EQ(active_particles(), 360);
         }

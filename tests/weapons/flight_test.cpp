@@ -249,7 +249,9 @@ TEST_F(Flight, ShotShadowAndSplashAreDrawnWhereTheyBelong) {
         test::clear(screen);
         const int over = draw_splash(0, screen);
         const uint32_t p = test::pixel_at(screen, x - 2, y - 4);
-        shown += over ? 'x' : p == green ? 'g' : p == yellow ? 'y' : '.';
+        shown += over ? 'x' : p == green ? 'g'
+                          : p == yellow  ? 'y'
+                                         : '.';
     }
     EXPECT_EQ(shown, ".ggyyx");
     EXPECT_EQ(projectiles[0].water_played, 1);

@@ -156,7 +156,7 @@ TEST_F(Impacts, MonsterKilledEarlierInTheFrameIsNotStruckAgain) {
     weapons[0].poskozeni = 10;
     LiveMonster& first = monster(0, 100, 100);
     LiveMonster& behind = monster(1, 110, 100);
-    landing(3, 80, 100);                          // 20 from the first, 30 from the one behind
+    landing(3, 80, 100);                        // 20 from the first, 30 from the one behind
     Projectile& second = landing(4, 100, 100);  // on the first, 10 from the one behind
     resolve_impacts(sub);
     EXPECT_EQ(first.health, 0);

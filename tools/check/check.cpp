@@ -111,7 +111,8 @@ std::vector<Word> words_of(const std::string& path, bool* opened) {
     std::ifstream in;
     if (plain) in.open(name, std::ios::binary);
     if (opened) *opened = plain && static_cast<bool>(in);
-    if (!plain) errno = stat(name.c_str(), &kind) != 0 ? ENOENT : S_ISDIR(kind.st_mode) ? EISDIR : EINVAL;
+    if (!plain) errno = stat(name.c_str(), &kind) != 0 ? ENOENT : S_ISDIR(kind.st_mode) ? EISDIR
+                                                                                        : EINVAL;
     if (!plain || !in) return words;
     std::string text;
     char chunk[4096];
@@ -166,7 +167,9 @@ std::vector<Value> read_keyed(const std::vector<Word>& w, const Script& script, 
                 const int line = word.line;
                 bool ok = false;
                 switch (*v) {
-                    case 'P': case 'S': case 'W': ok = present; break;
+                    case 'P':
+                    case 'S':
+                    case 'W': ok = present; break;
                     case 'I': ok = is_int(next); break;
                     case 'F': ok = is_float(next); break;
                     default: ok = is_group(next, *v - '0'); break;
@@ -301,8 +304,7 @@ public:
             return nullptr;
         }
         if (first && (p.bpp != 8 || !p.palette))
-            warning(rel, line, quoted(name) + " is a " + std::to_string(p.bpp) +
-                                   "-bit picture: the game's pictures are 8-bit with a palette");
+            warning(rel, line, quoted(name) + " is a " + std::to_string(p.bpp) + "-bit picture: the game's pictures are 8-bit with a palette");
         return &p;
     }
 
@@ -338,9 +340,7 @@ public:
         const Picture* p = picture(rel, line, name);
         if (!p || frames < 1 || frames > 360) return;
         if (int64_t(p->w) != int64_t(frames) * p->h)
-            error(rel, line, quoted(name) + " is " + std::to_string(p->w) + " pixels wide: " + std::to_string(frames) +
-                                 " square frames of " + std::to_string(p->h) + " need " +
-                                 std::to_string(int64_t(frames) * p->h));
+            error(rel, line, quoted(name) + " is " + std::to_string(p->w) + " pixels wide: " + std::to_string(frames) + " square frames of " + std::to_string(p->h) + " need " + std::to_string(int64_t(frames) * p->h));
     }
 
     // A strip of equal frames (frame width = width / frames).
@@ -352,8 +352,7 @@ public:
             return;
         }
         if (p->w % frames != 0)
-            warning(rel, line, quoted(name) + " is " + std::to_string(p->w) + " pixels wide: not " +
-                                   std::to_string(frames) + " equal frames");
+            warning(rel, line, quoted(name) + " is " + std::to_string(p->w) + " pixels wide: not " + std::to_string(frames) + " equal frames");
     }
 
     void check_misc();
@@ -469,8 +468,7 @@ std::vector<std::string> Checker::check_level_list() {
     while (i < w.size()) {
         const Word& folder = w[i];
         if (i + 2 >= w.size()) {
-            error(rel, folder.line, "the entry " + quoted(folder.text) +
-                                        " needs three words: the folder, the code word and the par score");
+            error(rel, folder.line, "the entry " + quoted(folder.text) + " needs three words: the folder, the code word and the par score");
             break;
         }
         const Word& code = w[i + 1];
@@ -485,16 +483,12 @@ std::vector<std::string> Checker::check_level_list() {
         if (!folder_exists("SCRIPT/" + folder.text))
             error(rel, folder.line, "level " + quoted(folder.text) + " has no folder SCRIPT/" + folder.text);
         if (folder.text.size() >= size_t(LEVEL_DIRECTORY_SIZE))
-            error(rel, folder.line, "the folder name is longer than " + std::to_string(LEVEL_DIRECTORY_SIZE - 1) +
-                                        " characters");
+            error(rel, folder.line, "the folder name is longer than " + std::to_string(LEVEL_DIRECTORY_SIZE - 1) + " characters");
         if (code.text.size() >= size_t(LEVEL_CODE_SIZE))
-            warning(rel, code.line, "the code word " + quoted(code.text) + " is cut to its first " +
-                                        std::to_string(LEVEL_CODE_SIZE - 1) + " characters");
+            warning(rel, code.line, "the code word " + quoted(code.text) + " is cut to its first " + std::to_string(LEVEL_CODE_SIZE - 1) + " characters");
         auto used = codes.find(code.text);
         if (used != codes.end()) {
-            error(rel, code.line, "the code word " + quoted(code.text) + " is already used by " + used->second.first +
-                                      " (line " + std::to_string(used->second.second) + "): typing it starts " +
-                                      used->second.first);
+            error(rel, code.line, "the code word " + quoted(code.text) + " is already used by " + used->second.first + " (line " + std::to_string(used->second.second) + "): typing it starts " + used->second.first);
         } else {
             codes[code.text] = {folder.text, code.line};
         }
@@ -519,23 +513,24 @@ LevelTables Checker::check_images(const std::string& rel) {
         if (word.text.find("[*DNO]") != std::string::npos) {
             any = true;
             if (at_end() || !is_int(w[i].text)) {
-                error(rel, word.line, "[*DNO] expects the frames per seabed step, found " +
-                                          (at_end() ? std::string("the end of the file") : quoted(w[i].text)));
+                error(rel, word.line, "[*DNO] expects the frames per seabed step, found " + (at_end() ? std::string("the end of the file") : quoted(w[i].text)));
             } else {
                 ++i;
             }
             bool closed = false;
             while (!at_end()) {
                 const Word& name = w[i++];
-                if (section_end(name)) { closed = true; break; }
+                if (section_end(name)) {
+                    closed = true;
+                    break;
+                }
                 if (++seabeds > MAX_SEABEDS) {
                     error(rel, name.line, "only " + std::to_string(MAX_SEABEDS) + " seabed pictures are kept");
                     continue;
                 }
                 const Picture* p = picture(rel, name.line, name.text);
                 if (p && (p->w < SCREEN_WIDTH || p->h < SCREEN_HEIGHT))
-                    warning(rel, name.line, quoted(name.text) + " is " + std::to_string(p->w) + "x" +
-                                                std::to_string(p->h) + ": the seabed covers the whole 640x480 screen");
+                    warning(rel, name.line, quoted(name.text) + " is " + std::to_string(p->w) + "x" + std::to_string(p->h) + ": the seabed covers the whole 640x480 screen");
             }
             if (!closed) missing_end("[*DNO]", word.line);
         }
@@ -544,11 +539,13 @@ LevelTables Checker::check_images(const std::string& rel) {
             bool closed = false;
             while (!at_end()) {
                 const Word& name = w[i++];
-                if (section_end(name)) { closed = true; break; }
+                if (section_end(name)) {
+                    closed = true;
+                    break;
+                }
                 int frames = 1;
                 if (at_end() || !is_int(w[i].text)) {
-                    error(rel, name.line, "a [*BARVA] record is a file and its frame count; " + quoted(name.text) +
-                                              " has no frame count");
+                    error(rel, name.line, "a [*BARVA] record is a file and its frame count; " + quoted(name.text) + " has no frame count");
                 } else {
                     frames = number(w[i++].text);
                 }
@@ -565,17 +562,18 @@ LevelTables Checker::check_images(const std::string& rel) {
             bool closed = false;
             while (!at_end()) {
                 const Word& name = w[i++];
-                if (section_end(name)) { closed = true; break; }
+                if (section_end(name)) {
+                    closed = true;
+                    break;
+                }
                 int frames = 1, delay = 0;
                 if (i + 1 >= w.size() || !is_int(w[i].text) || !is_int(w[i + 1].text)) {
-                    error(rel, name.line, "a [*ZBLUNK] record is a file, its frame count and its frame delay; " +
-                                              quoted(name.text) + " lacks them");
+                    error(rel, name.line, "a [*ZBLUNK] record is a file, its frame count and its frame delay; " + quoted(name.text) + " lacks them");
                 } else {
                     frames = number(w[i].text);
                     delay = number(w[i + 1].text);
                     i += 2;
-                    if (delay < 1) warning(rel, name.line, "the splash " + quoted(name.text) + " has the delay " +
-                                                               std::to_string(delay) + ": it is over at once");
+                    if (delay < 1) warning(rel, name.line, "the splash " + quoted(name.text) + " has the delay " + std::to_string(delay) + ": it is over at once");
                 }
                 if (++t.splashes > MAX_SPLASHES) {
                     t.splashes = MAX_SPLASHES;
@@ -591,13 +589,15 @@ LevelTables Checker::check_images(const std::string& rel) {
             bool closed = false;
             while (!at_end()) {
                 const Word& name = w[i++];
-                if (section_end(name)) { closed = true; break; }
+                if (section_end(name)) {
+                    closed = true;
+                    break;
+                }
                 int frames = 0;
                 bool ok = i + 3 < w.size() && w[i].text == "pocet_snimku" && is_int(w[i + 1].text) &&
                           w[i + 2].text == "doba" && is_int(w[i + 3].text);
                 if (!ok) {
-                    error(rel, name.line, "an explosion is a file, then \"pocet_snimku N\" and \"doba N\"; " +
-                                              quoted(name.text) + " lacks them");
+                    error(rel, name.line, "an explosion is a file, then \"pocet_snimku N\" and \"doba N\"; " + quoted(name.text) + " lacks them");
                 } else {
                     frames = number(w[i + 1].text);
                     i += 4;
@@ -665,8 +665,7 @@ void Checker::check_weapons(const std::string& rel, LevelTables& t) {
         }
         const int frames = e.get("pocet_snimku");
         if (frames < 1 || frames > 360)
-            warning(rel, e.line("pocet_snimku", start), name + ": pocet_snimku " + std::to_string(frames) +
-                                                           " is outside 1..360: the shot shows its first frame only");
+            warning(rel, e.line("pocet_snimku", start), name + ": pocet_snimku " + std::to_string(frames) + " is outside 1..360: the shot shows its first frame only");
         for (const char* key : {"strela", "stin", "menu", "exploze"}) {
             const Value* v = e[key];
             if (!v) continue;
@@ -682,16 +681,13 @@ void Checker::check_weapons(const std::string& rel, LevelTables& t) {
         }
         const Value* splash = e["zblunk"];
         if (splash && (number(splash->text) < 0 || number(splash->text) >= t.splashes))
-            warning(rel, splash->line, name + ": zblunk " + splash->text + " names no splash (images.scr has " +
-                                           std::to_string(t.splashes) + "): it lands without one");
+            warning(rel, splash->line, name + ": zblunk " + splash->text + " names no splash (images.scr has " + std::to_string(t.splashes) + "): it lands without one");
         if (e.get("typ", -1) == 0) {
             ++guns;
             if (e.get("dostrel") <= 0)
-                error(rel, e.line("dostrel", start), name + ": dostrel " + std::to_string(e.get("dostrel")) +
-                                                         ": the gun reaches nothing");
+                error(rel, e.line("dostrel", start), name + ": dostrel " + std::to_string(e.get("dostrel")) + ": the gun reaches nothing");
             if (e.get("poskozeni") <= 0)
-                warning(rel, e.line("poskozeni", start), name + ": poskozeni " + std::to_string(e.get("poskozeni")) +
-                                                             ": its shells do no harm");
+                warning(rel, e.line("poskozeni", start), name + ": poskozeni " + std::to_string(e.get("poskozeni")) + ": its shells do no harm");
         }
     }
     if (guns == 0) error(rel, 0, "no weapon of typ 0: the player has no gun");
@@ -723,8 +719,7 @@ void Checker::check_vessel(const std::string& rel, const LevelTables& t) {
         error(rel, e.line("zivoty", start), "zivoty " + std::to_string(lives) + ": the vessel sinks as the level starts");
     const int explosion = e.get("vybuch");
     if (explosion < 0 || explosion >= t.explosions)
-        warning(rel, e.line("vybuch", start), "vybuch " + std::to_string(explosion) + " names no explosion (images.scr has " +
-                                                  std::to_string(t.explosions) + "): the vessel sinks without one");
+        warning(rel, e.line("vybuch", start), "vybuch " + std::to_string(explosion) + " names no explosion (images.scr has " + std::to_string(t.explosions) + "): the vessel sinks without one");
     if (e.get("rychlost_otaceni") <= 0)
         warning(rel, e.line("rychlost_otaceni", start),
                 "rychlost_otaceni " + std::to_string(e.get("rychlost_otaceni")) + ": the arrows do not steer");
@@ -800,30 +795,22 @@ void Checker::check_monsters(const std::string& rel, const LevelTables& t) {
         };
         const int frames = get("pocet_snimku");
         if (frames < 1 || frames > 360)
-            warning(rel, line("pocet_snimku"), name + ": pocet_snimku " + std::to_string(frames) +
-                                                  " is outside 1..360: it is taken as " +
-                                                  std::to_string(std::min(std::max(frames, 1), 360)));
+            warning(rel, line("pocet_snimku"), name + ": pocet_snimku " + std::to_string(frames) + " is outside 1..360: it is taken as " + std::to_string(std::min(std::max(frames, 1), 360)));
         if (type.bitmap) square_strip(rel, type.bitmap->line, type.bitmap->text, std::min(std::max(frames, 1), 360));
         else error(rel, type.line, name + " has no bitmap: it cannot be seen");
         const int quota = type.quota ? number(type.quota->text) : 0;
         if (quota > 0) quotas += quota;
         if (get("zivoty") <= 0)
-            warning(rel, line("zivoty"), name + ": zivoty " + std::to_string(get("zivoty")) +
-                                             ": it dies as it appears, scoring nothing");
+            warning(rel, line("zivoty"), name + ": zivoty " + std::to_string(get("zivoty")) + ": it dies as it appears, scoring nothing");
         if (quota > 0 && get("vynorovani") <= 0 && get("hloubka_min") > 0)
-            error(rel, type.quota->line, name + ": pocet " + std::to_string(quota) + " cannot be met: with vynorovani " +
-                                             std::to_string(get("vynorovani")) + " it never surfaces");
+            error(rel, type.quota->line, name + ": pocet " + std::to_string(quota) + " cannot be met: with vynorovani " + std::to_string(get("vynorovani")) + " it never surfaces");
         if (get("horni_interval") <= get("dolni_interval"))
-            warning(rel, line("horni_interval"), name + ": horni_interval " + std::to_string(get("horni_interval")) +
-                                                     " is not above dolni_interval " +
-                                                     std::to_string(get("dolni_interval")) +
-                                                     ": it comes every dolni_interval frames");
+            warning(rel, line("horni_interval"), name + ": horni_interval " + std::to_string(get("horni_interval")) + " is not above dolni_interval " + std::to_string(get("dolni_interval")) + ": it comes every dolni_interval frames");
         if (get("hloubka_max") < get("hloubka_min"))
             warning(rel, line("hloubka_max"), name + ": hloubka_max is below hloubka_min: it always starts at hloubka_min");
         const int weapon = get("zbran", NO_WEAPON);
         if (weapon != NO_WEAPON && (weapon < 0 || weapon >= t.weapons))
-            warning(rel, line("zbran"), name + ": zbran " + std::to_string(weapon) + " names no weapon (weapons.scr has " +
-                                            std::to_string(t.weapons) + "): it never fires");
+            warning(rel, line("zbran"), name + ": zbran " + std::to_string(weapon) + " names no weapon (weapons.scr has " + std::to_string(t.weapons) + "): it never fires");
     }
     if (t.explosions >= 1 && !t.explosion_frames.empty() && t.explosion_frames[0] < 1)
         warning(rel, 0, "explosion 0 has no frames: monsters vanish the moment they die");
@@ -847,8 +834,7 @@ void Checker::check_panel(const std::string& rel) {
         if (k == 2 && has_null(name.text)) continue;
         const Picture* p = picture(rel, name.line, name.text);
         if (p && (k == 9 || k == 10) && p->w % PANEL_DIGIT_CELLS != 0)
-            warning(rel, name.line, std::string("the ") + PICTURES[k] + " " + quoted(name.text) + " is " +
-                                        std::to_string(p->w) + " pixels wide: not ten equal cells 0-9");
+            warning(rel, name.line, std::string("the ") + PICTURES[k] + " " + quoted(name.text) + " is " + std::to_string(p->w) + " pixels wide: not ten equal cells 0-9");
     }
     for (int k = 0; k < PANEL_POSITIONS; ++k) {
         size_t at = PANEL_PICTURES + k;
@@ -891,12 +877,9 @@ void Checker::check_planes(const std::string& rel, const LevelTables& t) {
         if (!e["bitmap"]) warning(rel, start, name + " has no bitmap: it flies unseen");
         const int weapon = e.get("zbran", -1);
         if (weapon < 0 || weapon >= t.weapons)
-            warning(rel, e.line("zbran", start), name + ": zbran " + std::to_string(weapon) +
-                                                     " names no weapon (weapons.scr has " + std::to_string(t.weapons) +
-                                                     "): it drops nothing");
+            warning(rel, e.line("zbran", start), name + ": zbran " + std::to_string(weapon) + " names no weapon (weapons.scr has " + std::to_string(t.weapons) + "): it drops nothing");
         if (e.get("rychlost") <= 0)
-            warning(rel, e.line("rychlost", start), name + ": rychlost " + std::to_string(e.get("rychlost")) +
-                                                        ": it never crosses the screen");
+            warning(rel, e.line("rychlost", start), name + ": rychlost " + std::to_string(e.get("rychlost")) + ": it never crosses the screen");
     }
     if (list.size() < 1 && interval > 0) error(rel, 0, "enemy_plane is above 0 but there is no enemy plane (entry 0)");
     if (list.size() < 2) error(rel, 0, "no player's plane (entry 1): the plane calls do nothing");
@@ -921,8 +904,7 @@ void Checker::check_bonuses(const std::string& rel) {
         if (const Value* v = e["sance"]; v && std::strtod(v->text.c_str(), nullptr) >= 1.0)
             warning(rel, v->line, name + ": sance " + v->text + ": it never appears");
         if (e.get("pouzivani") <= 0)
-            warning(rel, e.line("pouzivani", start), name + ": pouzivani " + std::to_string(e.get("pouzivani")) +
-                                                         ": its effect ends as it is taken");
+            warning(rel, e.line("pouzivani", start), name + ": pouzivani " + std::to_string(e.get("pouzivani")) + ": its effect ends as it is taken");
     }
     for (const Value& v : values)
         if (v.entry >= 0 && v.entry >= kinds && v.key != "create_sound")

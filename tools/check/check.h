@@ -57,7 +57,8 @@ struct Marker {
     int line;
 };
 
-enum class Severity { WARNING, ERROR };
+enum class Severity { WARNING,
+                      ERROR };
 
 struct Problem {
     std::string file;  // as shown: relative to the working folder
@@ -75,8 +76,8 @@ std::vector<Value> read_keyed(const std::vector<Word>& words, const Script& scri
 // ---- Checking a game folder ----
 
 struct Options {
-    std::string folder = ".";          // the game folder: holds SCRIPT/
-    std::vector<std::string> levels;   // level folders under SCRIPT/ to check; empty: the whole game
+    std::string folder = ".";         // the game folder: holds SCRIPT/
+    std::vector<std::string> levels;  // level folders under SCRIPT/ to check; empty: the whole game
 };
 
 // Every problem of the folder (or of the named levels), in the order of the files. Works inside

@@ -37,7 +37,8 @@ int run(int count, char** arguments, std::ostream& out, std::ostream& err, PlayL
             out << USAGE;
             return 0;
         } else if (a.size() > 1 && a[0] == '-') {
-            err << "kelpwar-check: unknown option " << a << "\n" << USAGE;
+            err << "kelpwar-check: unknown option " << a << "\n"
+                << USAGE;
             return 2;
         } else {
             rest.push_back(a);

@@ -51,19 +51,21 @@ void fill_sdf(Canvas& c, float x0, float y0, float x1, float y1,
 }
 
 void fill_circle(Canvas& c, float cx, float cy, float r, const Colour& colour) {
-    fill_sdf(c, cx - r, cy - r, cx + r, cy + r,
-             [=](float x, float y) { return std::hypot(x - cx, y - cy) - r; },
-             [=](float, float) { return colour; });
+    fill_sdf(
+        c, cx - r, cy - r, cx + r, cy + r,
+        [=](float x, float y) { return std::hypot(x - cx, y - cy) - r; },
+        [=](float, float) { return colour; });
 }
 
 void fill_ellipse(Canvas& c, float cx, float cy, float rx, float ry, const Colour& colour) {
-    fill_sdf(c, cx - rx, cy - ry, cx + rx, cy + ry,
-             [=](float x, float y) {
-                 float nx = (x - cx) / rx, ny = (y - cy) / ry;
-                 float k = std::sqrt(nx * nx + ny * ny);
-                 return (k - 1) * std::min(rx, ry);
-             },
-             [=](float, float) { return colour; });
+    fill_sdf(
+        c, cx - rx, cy - ry, cx + rx, cy + ry,
+        [=](float x, float y) {
+            float nx = (x - cx) / rx, ny = (y - cy) / ry;
+            float k = std::sqrt(nx * nx + ny * ny);
+            return (k - 1) * std::min(rx, ry);
+        },
+        [=](float, float) { return colour; });
 }
 
 static float round_rect_sdf(float px, float py, float x, float y, float w, float h, float r) {
@@ -74,36 +76,40 @@ static float round_rect_sdf(float px, float py, float x, float y, float w, float
 }
 
 void fill_round_rect(Canvas& c, float x, float y, float w, float h, float radius, const Colour& colour) {
-    fill_sdf(c, x, y, x + w, y + h,
-             [=](float px, float py) { return round_rect_sdf(px, py, x, y, w, h, radius); },
-             [=](float, float) { return colour; });
+    fill_sdf(
+        c, x, y, x + w, y + h,
+        [=](float px, float py) { return round_rect_sdf(px, py, x, y, w, h, radius); },
+        [=](float, float) { return colour; });
 }
 
 void stroke_round_rect(Canvas& c, float x, float y, float w, float h, float radius, float thickness,
                        const Colour& colour) {
-    fill_sdf(c, x - thickness, y - thickness, x + w + thickness, y + h + thickness,
-             [=](float px, float py) {
-                 return std::fabs(round_rect_sdf(px, py, x, y, w, h, radius)) - thickness / 2;
-             },
-             [=](float, float) { return colour; });
+    fill_sdf(
+        c, x - thickness, y - thickness, x + w + thickness, y + h + thickness,
+        [=](float px, float py) {
+            return std::fabs(round_rect_sdf(px, py, x, y, w, h, radius)) - thickness / 2;
+        },
+        [=](float, float) { return colour; });
 }
 
 void draw_line(Canvas& c, float x0, float y0, float x1, float y1, float thickness, const Colour& colour) {
     float t = thickness / 2;
-    fill_sdf(c, std::min(x0, x1) - t, std::min(y0, y1) - t, std::max(x0, x1) + t, std::max(y0, y1) + t,
-             [=](float px, float py) {
-                 float dx = x1 - x0, dy = y1 - y0;
-                 float len2 = dx * dx + dy * dy;
-                 float k = len2 > 0 ? clamp01(((px - x0) * dx + (py - y0) * dy) / len2) : 0;
-                 return std::hypot(px - (x0 + k * dx), py - (y0 + k * dy)) - t;
-             },
-             [=](float, float) { return colour; });
+    fill_sdf(
+        c, std::min(x0, x1) - t, std::min(y0, y1) - t, std::max(x0, x1) + t, std::max(y0, y1) + t,
+        [=](float px, float py) {
+            float dx = x1 - x0, dy = y1 - y0;
+            float len2 = dx * dx + dy * dy;
+            float k = len2 > 0 ? clamp01(((px - x0) * dx + (py - y0) * dy) / len2) : 0;
+            return std::hypot(px - (x0 + k * dx), py - (y0 + k * dy)) - t;
+        },
+        [=](float, float) { return colour; });
 }
 
 void stroke_circle(Canvas& c, float cx, float cy, float r, float thickness, const Colour& colour) {
-    fill_sdf(c, cx - r - thickness, cy - r - thickness, cx + r + thickness, cy + r + thickness,
-             [=](float x, float y) { return std::fabs(std::hypot(x - cx, y - cy) - r) - thickness / 2; },
-             [=](float, float) { return colour; });
+    fill_sdf(
+        c, cx - r - thickness, cy - r - thickness, cx + r + thickness, cy + r + thickness,
+        [=](float x, float y) { return std::fabs(std::hypot(x - cx, y - cy) - r) - thickness / 2; },
+        [=](float, float) { return colour; });
 }
 
 void fill_gradient(Canvas& c, int x, int y, int w, int h, const Colour& top, const Colour& bottom) {
@@ -193,12 +199,11 @@ void add_ramp(std::vector<Colour>& p, std::initializer_list<Colour> stops, int c
 
 std::vector<Colour> build_palette() {
     std::vector<Colour> p;
-    p.push_back(rgb(0, 0, 0));        // 0 black
-    p.push_back(rgb(255, 0, 255));    // 1 key and font markers
-    p.push_back(rgb(8, 0, 8));        // 2 font paper
+    p.push_back(rgb(0, 0, 0));      // 0 black
+    p.push_back(rgb(255, 0, 255));  // 1 key and font markers
+    p.push_back(rgb(8, 0, 8));      // 2 font paper
     // The sea: deep navy to foam, the bulk of every background.
-    add_ramp(p, {rgb(2, 6, 16), rgb(6, 22, 44), rgb(10, 48, 78), rgb(18, 84, 108), rgb(44, 128, 142),
-                 rgb(110, 188, 196), rgb(232, 250, 255)}, 69);
+    add_ramp(p, {rgb(2, 6, 16), rgb(6, 22, 44), rgb(10, 48, 78), rgb(18, 84, 108), rgb(44, 128, 142), rgb(110, 188, 196), rgb(232, 250, 255)}, 69);
     // Greener water and kelp.
     add_ramp(p, {rgb(4, 20, 16), rgb(14, 54, 36), rgb(38, 96, 48), rgb(96, 150, 60), rgb(190, 216, 120)}, 26);
     // Steel for hulls and planes.

@@ -68,7 +68,7 @@ class Random {
 public:
     explicit Random(uint32_t seed) : state_(seed * 2654435761u + 0x9e3779b9u) {}
     uint32_t next();
-    float unit() { return (next() >> 8) * (1.0f / 16777216.0f); }       // 0..1
+    float unit() { return (next() >> 8) * (1.0f / 16777216.0f); }  // 0..1
     float range(float a, float b) { return a + (b - a) * unit(); }
     int below(int n) { return n <= 0 ? 0 : int(next() % uint32_t(n)); }
 
@@ -76,15 +76,15 @@ private:
     uint32_t state_;
 };
 
-float value_noise(float x, float y, uint32_t seed);                        // 0..1
-float fbm(float x, float y, int octaves, uint32_t seed);                    // 0..1
-float periodic_noise(float x, float y, int period, uint32_t seed);          // tiles every period
+float value_noise(float x, float y, uint32_t seed);                 // 0..1
+float fbm(float x, float y, int octaves, uint32_t seed);            // 0..1
+float periodic_noise(float x, float y, int period, uint32_t seed);  // tiles every period
 
 // ---- Palette, pictures and sounds on disk ----
 
 constexpr int PALETTE_SIZE = 256;
 constexpr uint8_t INDEX_BLACK = 0;
-constexpr uint8_t INDEX_KEY = 1;        // magenta 255,0,255: transparent colour and font markers
+constexpr uint8_t INDEX_KEY = 1;         // magenta 255,0,255: transparent colour and font markers
 constexpr uint8_t INDEX_FONT_PAPER = 2;  // background of font bitmaps (their transparent colour)
 const std::vector<Colour>& sea_palette();
 uint8_t nearest_index(const Colour& c);
@@ -103,13 +103,16 @@ void write_wav8(const std::string& path, const std::vector<float>& samples);
 
 // ---- Text (FreeType with the DejaVu fonts) ----
 
-enum class Face { SANS_BOLD, SANS, SERIF_BOLD, SANS_CONDENSED_BOLD };
+enum class Face { SANS_BOLD,
+                  SANS,
+                  SERIF_BOLD,
+                  SANS_CONDENSED_BOLD };
 
 struct TextStyle {
     Face face = Face::SANS_BOLD;
-    int size = 20;              // pixels per em
+    int size = 20;                                                 // pixels per em
     Colour top = rgb(255, 255, 255), bottom = rgb(200, 220, 240);  // vertical gradient of the ink
-    Colour outline = rgb(0, 0, 0, 0);  // alpha 0: none
+    Colour outline = rgb(0, 0, 0, 0);                              // alpha 0: none
     int outline_width = 0;
     Colour shadow = rgb(0, 0, 0, 0);
     int shadow_dx = 0, shadow_dy = 0;
@@ -150,8 +153,8 @@ void glass_plate(Canvas& c, float x, float y, float w, float h, const Colour& ac
 // "kraken", "ray", "crab", "leviathan", "bomber", "fighter"); size is the square's side.
 Canvas render_art(const std::string& kind, int size, float heading, float zoom);
 
-void make_sprites(const std::string& dist);   // vessel, monsters, shots, planes, bonuses, effects
-void make_scenes(const std::string& dist);    // seabeds, screens, panel, menu, intro
+void make_sprites(const std::string& dist);  // vessel, monsters, shots, planes, bonuses, effects
+void make_scenes(const std::string& dist);   // seabeds, screens, panel, menu, intro
 void make_sounds(const std::string& dist);
 void make_fonts(const std::string& dist);
 

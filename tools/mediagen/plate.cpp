@@ -35,14 +35,15 @@ TextStyle body_style(int size, const Colour& ink) {
 
 void glass_plate(Canvas& c, float x, float y, float w, float h, const Colour& accent, float radius) {
     fill_round_rect(c, x, y, w, h, radius, rgb(4, 10, 18));
-    fill_sdf(c, x + 2, y + 2, x + w - 2, y + h - 2,
-             [=](float px, float py) {
-                 float cx = x + w / 2, cy = y + h / 2;
-                 float qx = std::fabs(px - cx) - (w / 2 - 2 - radius), qy = std::fabs(py - cy) - (h / 2 - 2 - radius);
-                 return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) -
-                        (radius - 1);
-             },
-             [=](float, float py) { return mix(rgb(16, 40, 60), rgb(6, 18, 32), clamp01((py - y) / h)); });
+    fill_sdf(
+        c, x + 2, y + 2, x + w - 2, y + h - 2,
+        [=](float px, float py) {
+            float cx = x + w / 2, cy = y + h / 2;
+            float qx = std::fabs(px - cx) - (w / 2 - 2 - radius), qy = std::fabs(py - cy) - (h / 2 - 2 - radius);
+            return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) -
+                   (radius - 1);
+        },
+        [=](float, float py) { return mix(rgb(16, 40, 60), rgb(6, 18, 32), clamp01((py - y) / h)); });
     stroke_round_rect(c, x + 3, y + 3, w - 6, h - 6, radius - 2, 2, accent);
     stroke_round_rect(c, x + 6, y + 6, w - 12, h - 12, radius - 5, 1, scale(accent, 0.45f));
     for (float rx : {x + 11, x + w - 11})

@@ -79,9 +79,10 @@ float segment_distance(float x, float y, float ax, float ay, float bx, float by)
 Cover second_act_cover(const Mood& m, float x, float y, int frame) {
     Cover out;
     if (m.seed == 707) {  // hulls lying on the silt: rusted sides, a planked deck, a deckhouse, holes
-        struct Hull { float x, y, angle, length, beam; };
-        const Hull hulls[] = {{115, 112, 0.5f, 170, 40}, {545, 150, -0.9f, 140, 34}, {125, 398, -0.3f, 190, 44},
-                              {525, 405, 0.35f, 160, 38}, {335, 58, 0.05f, 110, 26}};
+        struct Hull {
+            float x, y, angle, length, beam;
+        };
+        const Hull hulls[] = {{115, 112, 0.5f, 170, 40}, {545, 150, -0.9f, 140, 34}, {125, 398, -0.3f, 190, 44}, {525, 405, 0.35f, 160, 38}, {335, 58, 0.05f, 110, 26}};
         for (const Hull& h : hulls) {
             float c = std::cos(h.angle), s = std::sin(h.angle);
             // Its shadow on the silt, down and to the right.
@@ -92,7 +93,7 @@ Cover second_act_cover(const Mood& m, float x, float y, int frame) {
                 // A pointed bow, a rounded stern.
                 float beam = h.beam * (u > half * 0.45f ? std::sqrt(std::max(0.0f, (half - u) / (half * 0.55f))) : 1.0f);
                 if (u < -half * 0.85f) beam *= std::sqrt(std::max(0.0f, 1 - ((u + half * 0.85f) / (half * 0.15f)) *
-                                                                           ((u + half * 0.85f) / (half * 0.15f))));
+                                                                                ((u + half * 0.85f) / (half * 0.15f))));
                 if (std::fabs(u) > half || std::fabs(v) > beam / 2) continue;
                 if (pass == 0) {
                     out = {rgb(4, 10, 10), 0.55f};
@@ -139,12 +140,12 @@ Cover second_act_cover(const Mood& m, float x, float y, int frame) {
             Colour dark = mix(rgb(20, 26, 40), rgb(0, 2, 6), smoothstep(0.0f, 0.5f, depth));
             out = {dark, 0.95f};
             float into = d + width;  // pixels down the near wall from its lip
-            if (into < 22) {  // the near wall's face, banded by its layers, fading into the dark
+            if (into < 22) {         // the near wall's face, banded by its layers, fading into the dark
                 float strata = 0.5f + 0.5f * std::sin(into * 1.3f + fbm(x / 30.0f, y / 8.0f, 2, 992) * 6);
                 Colour wall = mix(rgb(74, 80, 96), rgb(44, 48, 60), strata);
                 out = {mix(wall, dark, smoothstep(6, 22, into)), 0.95f};
             }
-            if (into < 4) out = {rgb(120, 130, 150), 0.85f};  // the lit lip
+            if (into < 4) out = {rgb(120, 130, 150), 0.85f};   // the lit lip
             if (d > width - 3) out = {rgb(60, 66, 80), 0.7f};  // the far lip, in shadow
         }
         float snow = value_noise(x * 0.6f, y * 0.6f - frame * 2.0f, 991);
@@ -154,8 +155,7 @@ Cover second_act_cover(const Mood& m, float x, float y, int frame) {
         float gx = std::fabs(std::fmod(sx + 1000, 48.0f) - 24), gy = std::fabs(std::fmod(sy + 1000, 48.0f) - 24);
         float worn = fbm(x / 60.0f, y / 40.0f, 3, 1011);
         if ((gx > 22.5f || gy > 22.5f) && worn > 0.4f) out = {rgb(40, 44, 56), 0.6f};  // seams
-        const float walls[][4] = {{40, 70, 250, 70}, {40, 70, 40, 200}, {420, 60, 600, 60}, {600, 60, 600, 160},
-                                  {60, 430, 230, 430}, {430, 420, 610, 420}, {610, 420, 610, 330}};
+        const float walls[][4] = {{40, 70, 250, 70}, {40, 70, 40, 200}, {420, 60, 600, 60}, {600, 60, 600, 160}, {60, 430, 230, 430}, {430, 420, 610, 420}, {610, 420, 610, 330}};
         for (const auto& w : walls) {
             float d = segment_distance(x, y, w[0], w[1], w[2], w[3]);
             float broken = value_noise(x / 18.0f, y / 18.0f, 1012);
@@ -171,7 +171,7 @@ Cover second_act_cover(const Mood& m, float x, float y, int frame) {
             if (d < 15) {
                 float a = std::atan2(y - c[1], x - c[0]);
                 Colour top = mix(rgb(176, 184, 200), rgb(100, 106, 122), clamp01((x - c[0] + y - c[1]) / 24 + 0.5f));
-                if (d > 12.5f && std::sin(a * 12) > 0.3f) top = scale(top, 0.7f);                  // fluting
+                if (d > 12.5f && std::sin(a * 12) > 0.3f) top = scale(top, 0.7f);                               // fluting
                 if (d < 9 && value_noise(x / 3.0f, y / 3.0f, 1013 + int(c[0])) > 0.6f) top = scale(top, 0.8f);  // the break
                 out = {top, 0.95f};
             }
@@ -393,7 +393,10 @@ void make_level_screens(const std::string& dist) {
         draw_text(c, 40, 158, "CODE", title_style(22, rgb(255, 240, 200), rgb(255, 190, 60)));
         input_field(c, 130, 128, 250, 44);
         const std::string art = briefs[i].art;
-        put_art(c, art, 64, 300, art == "leviathan" ? 0.8f : art == "dart" ? 2.4f : art == "urchin" ? 1.3f : 1.0f, 424, 150);
+        put_art(c, art, 64, 300, art == "leviathan" ? 0.8f : art == "dart" ? 2.4f
+                                                         : art == "urchin" ? 1.3f
+                                                                           : 1.0f,
+                424, 150);
         draw_text_centred(c, 240, 214, "Press any key to dive", body_style(15, rgb(150, 210, 230)));
         char name[64];
         std::snprintf(name, sizeof name, "/GFX/LEVEL%d/prepare.bmp", i + 1);
@@ -553,17 +556,18 @@ void make_menu(const std::string& dist) {
             Colour accent = highlighted ? rgb(120, 240, 255) : rgb(40, 120, 160);
             if (highlighted) fill_round_rect(c, BUTTON_X - 4, y - 4, BUTTON_W + 8, BUTTON_H + 8, 14, rgb(40, 200, 255, 0.35f));
             fill_round_rect(c, BUTTON_X, y, BUTTON_W, BUTTON_H, 10, accent);
-            fill_sdf(c, BUTTON_X + 2, y + 2, BUTTON_X + BUTTON_W - 2, y + BUTTON_H - 2,
-                     [=](float px, float py) {
-                         float cx = BUTTON_X + BUTTON_W / 2.0f, cy = y + BUTTON_H / 2.0f;
-                         float qx = std::fabs(px - cx) - (BUTTON_W / 2.0f - 10), qy = std::fabs(py - cy) - (BUTTON_H / 2.0f - 10);
-                         return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - 8;
-                     },
-                     [=](float, float py) {
-                         float t = clamp01((py - y) / BUTTON_H);
-                         return highlighted ? mix(rgb(40, 150, 190), rgb(10, 60, 100), t)
-                                            : mix(rgb(14, 40, 60), rgb(4, 14, 26), t);
-                     });
+            fill_sdf(
+                c, BUTTON_X + 2, y + 2, BUTTON_X + BUTTON_W - 2, y + BUTTON_H - 2,
+                [=](float px, float py) {
+                    float cx = BUTTON_X + BUTTON_W / 2.0f, cy = y + BUTTON_H / 2.0f;
+                    float qx = std::fabs(px - cx) - (BUTTON_W / 2.0f - 10), qy = std::fabs(py - cy) - (BUTTON_H / 2.0f - 10);
+                    return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - 8;
+                },
+                [=](float, float py) {
+                    float t = clamp01((py - y) / BUTTON_H);
+                    return highlighted ? mix(rgb(40, 150, 190), rgb(10, 60, 100), t)
+                                       : mix(rgb(14, 40, 60), rgb(4, 14, 26), t);
+                });
             TextStyle s = title_style(24, highlighted ? rgb(255, 255, 255) : rgb(200, 230, 240),
                                       highlighted ? rgb(255, 240, 160) : rgb(90, 170, 200));
             draw_text_centred(c, W / 2, int(y) + 31, labels[i], s);

@@ -9,8 +9,8 @@ namespace mediagen {
 
 namespace {
 
-constexpr float SLANT = 0.623f;   // a vertical distance on screen is 0.623 of the same on the sea
-constexpr float LIFT = 0.78f;     // screen pixels per pixel of height above the water
+constexpr float SLANT = 0.623f;  // a vertical distance on screen is 0.623 of the same on the sea
+constexpr float LIFT = 0.78f;    // screen pixels per pixel of height above the water
 constexpr float DEG = 0.01745329f;
 const Colour CLEAR = {0, 0, 0, 0};
 const Colour OUTLINE = rgb(6, 12, 20);
@@ -170,7 +170,7 @@ Colour sea_snake(const View& view, float px, float py) {
     float d = (v - centre) / w;
     if (std::fabs(d) >= 1) return CLEAR;
     Colour base = rgb(46, 120, 58);
-    if (std::sin(u * 1.25f) > 0.55f) base = rgb(24, 70, 34);    // dark bands
+    if (std::sin(u * 1.25f) > 0.55f) base = rgb(24, 70, 34);              // dark bands
     if (std::fabs(d) < 0.25f) base = mix(base, rgb(220, 210, 90), 0.7f);  // yellow spine
     return shade(view, base, 0, d, std::sqrt(1 - d * d), 0.5f);
 }
@@ -343,7 +343,7 @@ Colour mortar(const View& view, float px, float py) {
     view.local(px, py, 0, u, v);
     float d = (u * u + v * v) / (6.2f * 6.2f);
     if (d < 1) {
-        Colour base = rgb(196, 126, 56);  // a copper shell: grey steel vanished on dark floors
+        Colour base = rgb(196, 126, 56);                         // a copper shell: grey steel vanished on dark floors
         if (std::fabs(u - 1) < 0.8f) base = rgb(250, 220, 110);  // brass band
         return shade(view, base, u / 6.2f, v / 6.2f, std::sqrt(1 - d), 0.9f);
     }
@@ -457,8 +457,8 @@ Colour dart_fish(const View& view, float px, float py) {
         if (std::fabs(v) < w) {
             float nv = v / w;
             Colour base = rgb(255, 226, 60);
-            if (std::fabs(u + 1) < 1.1f) base = rgb(20, 20, 24);                       // stripe
-            if (std::fabs(nv) < 0.3f && u < 6) base = mix(base, rgb(255, 250, 200), 0.5f);  // pale spine
+            if (std::fabs(u + 1) < 1.1f) base = rgb(20, 20, 24);                                              // stripe
+            if (std::fabs(nv) < 0.3f && u < 6) base = mix(base, rgb(255, 250, 200), 0.5f);                    // pale spine
             if (std::fabs(u - 6.5f) < 1.0f && std::fabs(std::fabs(v) - 1.4f) < 0.8f) base = rgb(10, 10, 10);  // eyes
             return shade(view, base, x * 0.4f, nv, std::sqrt(std::max(0.0f, 1 - nv * nv)), 0.6f);
         }
@@ -592,7 +592,9 @@ Colour raider(const View& view, float px, float py) {
 // falls back while a ring spreads.
 Canvas splash_strip(int fw, int h, int frames, int droplets, uint32_t seed, const Colour& water, bool fire) {
     Canvas strip(fw * frames, h);
-    struct Drop { float vx, vy, r; };
+    struct Drop {
+        float vx, vy, r;
+    };
     Random rnd(seed);
     std::vector<Drop> drops;
     drops.reserve(size_t(std::max(droplets, 0)));
@@ -604,12 +606,13 @@ Canvas splash_strip(int fw, int h, int frames, int droplets, uint32_t seed, cons
         // Ripple ring on the water.
         float rx = fw * (0.16f + 0.32f * t), ry = rx * SLANT;
         Colour ring = mix(rgb(230, 250, 255), rgb(90, 160, 180), t);
-        fill_sdf(strip, cx - rx - 2, cy - ry - 2, cx + rx + 2, cy + ry + 2,
-                 [=](float x, float y) {
-                     float nx = (x - cx) / rx, ny = (y - cy) / ry;
-                     return std::fabs(std::sqrt(nx * nx + ny * ny) - 1) * ry - 0.9f;
-                 },
-                 [=](float, float) { return ring; });
+        fill_sdf(
+            strip, cx - rx - 2, cy - ry - 2, cx + rx + 2, cy + ry + 2,
+            [=](float x, float y) {
+                float nx = (x - cx) / rx, ny = (y - cy) / ry;
+                return std::fabs(std::sqrt(nx * nx + ny * ny) - 1) * ry - 0.9f;
+            },
+            [=](float, float) { return ring; });
         if (fire && f < frames / 2) {
             float r = fw * 0.3f * (1 - t * 1.6f) + 2;
             fill_circle(strip, cx, cy - 2, r, rgb(255, 200, 60));
@@ -619,16 +622,17 @@ Canvas splash_strip(int fw, int h, int frames, int droplets, uint32_t seed, cons
         float column = std::sin(std::min(1.0f, t * 1.4f) * 3.14159f) * (h - fw * 0.7f);
         float cw = fw * 0.13f * (1 + t);
         if (column > 2)
-            fill_sdf(strip, cx - cw - 1, cy - column - 1, cx + cw + 1, cy + 1,
-                     [=](float x, float y) {
-                         float k = clamp01((cy - y) / column);
-                         float half = cw * (1 - 0.6f * k);
-                         float side = std::fabs(x - cx) - half;
-                         return std::max(side, std::max(y - cy, (cy - column) - y));
-                     },
-                     [=](float, float y) {
-                         return mix(water, rgb(245, 252, 255), clamp01((cy - y) / column));
-                     });
+            fill_sdf(
+                strip, cx - cw - 1, cy - column - 1, cx + cw + 1, cy + 1,
+                [=](float x, float y) {
+                    float k = clamp01((cy - y) / column);
+                    float half = cw * (1 - 0.6f * k);
+                    float side = std::fabs(x - cx) - half;
+                    return std::max(side, std::max(y - cy, (cy - column) - y));
+                },
+                [=](float, float y) {
+                    return mix(water, rgb(245, 252, 255), clamp01((cy - y) / column));
+                });
         // Droplets on their arcs.
         float time = t * 8.0f;
         for (const Drop& d : drops) {
@@ -675,8 +679,7 @@ Canvas explosion_strip(int size, int frames, uint32_t seed, const Colour& core, 
     std::vector<Spark> puffs;
     for (int i = 0; i < 9; ++i) {
         float a = rnd.range(0, 6.2832f), d = rnd.range(0.0f, 0.22f) * size;
-        puffs.push_back({std::cos(a) * d, std::sin(a) * d * SLANT - size * 0.05f, 0, 0, rnd.range(0.06f, 0.11f) * size,
-                         {}});
+        puffs.push_back({std::cos(a) * d, std::sin(a) * d * SLANT - size * 0.05f, 0, 0, rnd.range(0.06f, 0.11f) * size, {}});
     }
     for (int f = 0; f < frames; ++f) {
         float t = float(f) / (frames - 1);
@@ -685,12 +688,13 @@ Canvas explosion_strip(int size, int frames, uint32_t seed, const Colour& core, 
         // Shock ring on the water.
         float rx = size * (0.12f + 0.36f * t), ry = rx * SLANT;
         if (t < 0.85f)
-            fill_sdf(frame, size / 2.0f - rx - 2, cy - ry - 2, size / 2.0f + rx + 2, cy + ry + 2,
-                     [=](float x, float y) {
-                         float nx = (x - size / 2.0f) / rx, ny = (y - cy) / ry;
-                         return std::fabs(std::sqrt(nx * nx + ny * ny) - 1) * ry - 1.0f;
-                     },
-                     [=](float, float) { return mix(rgb(230, 250, 255), rgb(120, 170, 190), t); });
+            fill_sdf(
+                frame, size / 2.0f - rx - 2, cy - ry - 2, size / 2.0f + rx + 2, cy + ry + 2,
+                [=](float x, float y) {
+                    float nx = (x - size / 2.0f) / rx, ny = (y - cy) / ry;
+                    return std::fabs(std::sqrt(nx * nx + ny * ny) - 1) * ry - 1.0f;
+                },
+                [=](float, float) { return mix(rgb(230, 250, 255), rgb(120, 170, 190), t); });
         // Smoke puffs darken and grow as the fire dies.
         for (const Spark& p : puffs) {
             float r = p.r * (0.6f + 1.1f * t) * (t < 0.2f ? t / 0.2f : 1) * (1 - smoothstep(0.8f, 1.0f, t) * 0.7f);
@@ -873,14 +877,16 @@ Canvas render_art(const std::string& kind, int size, float heading, float zoom) 
         s = [](const View& v, float x, float y) { return plane_shape(v, x, y, 64, rgb(96, 90, 78), rgb(200, 40, 36), true); };
     else if (kind == "fighter")
         s = [](const View& v, float x, float y) { return plane_shape(v, x, y, 48, rgb(150, 170, 190), rgb(40, 200, 255), false); };
-    return turning_strip(size, 1, [heading](int) { return heading; }, s, true, zoom);
+    return turning_strip(
+        size, 1, [heading](int) { return heading; }, s, true, zoom);
 }
 
 void make_sprites(const std::string& dist) {
     // The submarine: 36 frames, frame k while its place on the track is between 10k and 10k + 10
     // degrees; it runs at right angles to that, towards higher angles.
     save(dist, "GFX/VESSEL/submarine.bmp",
-         turning_strip(48, 36, [](int k) { return k * 10.0f + 5 + 90; }, submarine));
+         turning_strip(
+             48, 36, [](int k) { return k * 10.0f + 5 + 90; }, submarine));
 
     struct MonsterArt {
         const char* name;
@@ -889,17 +895,23 @@ void make_sprites(const std::string& dist) {
         float icon_zoom;
     };
     const MonsterArt monsters[] = {
-        {"snake", 48, sea_snake, 1.0f},   {"kraken", 64, kraken, 1.15f}, {"ray", 56, manta, 1.0f},
-        {"crab", 40, shell_crab, 1.05f},   {"leviathan", 80, leviathan, 1.2f},
+        {"snake", 48, sea_snake, 1.0f},
+        {"kraken", 64, kraken, 1.15f},
+        {"ray", 56, manta, 1.0f},
+        {"crab", 40, shell_crab, 1.05f},
+        {"leviathan", 80, leviathan, 1.2f},
         // The second act's kinds.
-        {"dart", 28, dart_fish, 0.95f},    {"ironback", 60, ironback, 1.1f}, {"urchin", 44, spine_urchin, 1.0f},
+        {"dart", 28, dart_fish, 0.95f},
+        {"ironback", 60, ironback, 1.1f},
+        {"urchin", 44, spine_urchin, 1.0f},
     };
     for (const MonsterArt& m : monsters) {
         save(dist, std::string("GFX/MONSTERS/") + m.name + ".bmp", turning_strip(m.size, 16, start_of_step(16), m.shader));
         // The tally icon: the creature small, heading up and to the right.
         float zoom = 20.0f / m.size * m.icon_zoom * 1.2f;
         save(dist, std::string("GFX/MONSTERS/") + m.name + "_icon.bmp",
-             turning_strip(20, 1, [](int) { return 300.0f; }, m.shader, true, zoom));
+             turning_strip(
+                 20, 1, [](int) { return 300.0f; }, m.shader, true, zoom));
     }
 
     // Shots and their shadows: 16 frames, frame k for directions from 22.5k degrees.
