@@ -33,8 +33,20 @@ void write_bmp24(const std::string& path, int w, int h) {
     SDL_FreeSurface(s);
 }
 
+// A font of 94 glyphs, each two pixels wide between one-pixel markers: "FIRST" measures 10.
+void write_font(const std::string& path) {
+    const int width = 3 * 94 + 1, height = 4;
+    std::vector<uint8_t> pixels(size_t(width * height), 0);
+    for (int x = 0; x < width; x += 3) pixels[size_t(x)] = 1;
+    for (int x = 1; x < width; ++x)
+        if (x % 3 != 0) pixels[size_t(width + x)] = 2;
+    const SDL_Color marker = {255, 0, 255, 0}, ink = {255, 255, 255, 0}, paper = {0, 0, 0, 0};
+    test::write_bmp8(path, width, height, pixels, {paper, marker, ink});
+}
+
 // One level, ONE, that loads clean: every script the game reads, every picture and sound it names.
 void write_clean_game() {
+    write_font("P/f.bmp");
     test::write_solid_bmp8("P/sea.bmp", 640, 480, 3);
     test::write_solid_bmp8("P/m.bmp", 4, 4, 5);
     test::write_solid_bmp8("P/s4.bmp", 16, 4, 5);  // four square frames of 4
@@ -144,6 +156,8 @@ const Fault FAULTS[] = {
                                                                                                                                                                       "anything comes"}},
     {"LevelWithoutFolder", "SCRIPT/levels.scr", "ONE FIRST 100\n", "ONE FIRST 100\nTWO SECOND 200\n", {"SCRIPT/levels.scr:2: error: level \"TWO\" has no folder SCRIPT/TWO"}},
     {"CodeUsedTwice", "SCRIPT/levels.scr", "ONE FIRST 100\n", "ONE FIRST 100\nONE FIRST 200\n", {"SCRIPT/levels.scr:2: error: the code word \"FIRST\" is already used by ONE (line 1): typing it starts ONE"}},
+    {"CodeWiderThanItsField", "SCRIPT/menu.scr", "font P/m.bmp\n", "font P/f.bmp\nc_pos 1,2,9\n", {"SCRIPT/levels.scr:1: warning: the code word \"FIRST\" is 10 pixels wide in the menu font: the code field (c_pos in SCRIPT/menu.scr) takes 9, so it cannot be typed whole"}},
+    {"CodeFillsItsFieldExactly", "SCRIPT/menu.scr", "font P/m.bmp\n", "font P/f.bmp\nc_pos 1,2,10\n", {}},
     {"ParScoreNotANumber", "SCRIPT/levels.scr", "ONE FIRST 100", "ONE FIRST lots", {"SCRIPT/levels.scr:1: error: the par score of ONE must be a whole number, found \"lots\""}},
     {"PanelCutShort", "SCRIPT/ONE/panel.scr", "1,2\n1,2\n1,2\n", "", {"SCRIPT/ONE/panel.scr:19: error: ends before position 7 of 9"}},
     {"PanelPositionNotAPair", "SCRIPT/ONE/panel.scr", "1,2\n", "12\n", {"SCRIPT/ONE/panel.scr:14: error: position 1 of 9 must be x,y, found \"12\""}},

@@ -17,10 +17,12 @@
 #include <fstream>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <sstream>
 
 #include "game/bonuses/bonuses.h"
 #include "game/core/core.h"
+#include "game/font/font.h"
 #include "game/intro/intro.h"
 #include "game/menu/menu.h"
 #include "game/monsters/monsters.h"
@@ -384,6 +386,11 @@ private:
     bool audio_;
     std::map<std::string, Picture> pictures_;
     std::map<std::string, std::string> sounds_;
+    // The menu's font and the width of its code field (c_pos), when menu.scr gives both: a level's
+    // code word wider than the field cannot be typed whole.
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> menu_font_picture_{nullptr, free_bitmap};
+    BitmapFont menu_font_;
+    int code_field_width_ = -1;
 };
 
 // The value of a key within one entry: the last one given.
@@ -445,6 +452,27 @@ void Checker::check_menu() {
         for (const Key& k : s.keys)
             if (v.key == k.key && k.values[0] == 'P') picture(rel, v.line, v.text);
     named_files(rel, "menu.scr", values);
+
+    // The last font and c_pos given are the ones the menu keeps.
+    std::string font;
+    for (const Value& v : values) {
+        if (v.key == "font") font = v.text;
+        if (v.key == "c_pos") {
+            std::vector<std::string> parts;
+            std::stringstream in(v.text);
+            std::string part;
+            while (std::getline(in, part, ',')) parts.push_back(part);
+            code_field_width_ = parts.size() == 3 && is_int(parts[2]) ? number(parts[2]) : -1;
+        }
+    }
+    if (!font.empty() && code_field_width_ >= 0 && file_exists(font)) {
+        Silence quiet;
+        menu_font_picture_.reset(load_bitmap(font.c_str(), 0));
+        if (menu_font_picture_) {
+            menu_font_.bitmap = menu_font_picture_.get();
+            ScanFont(menu_font_);
+        }
+    }
 }
 
 void Checker::check_intro() {
@@ -486,6 +514,12 @@ std::vector<std::string> Checker::check_level_list() {
             error(rel, folder.line, "the folder name is longer than " + std::to_string(LEVEL_DIRECTORY_SIZE - 1) + " characters");
         if (code.text.size() >= size_t(LEVEL_CODE_SIZE))
             warning(rel, code.line, "the code word " + quoted(code.text) + " is cut to its first " + std::to_string(LEVEL_CODE_SIZE - 1) + " characters");
+        if (menu_font_picture_) {
+            const std::string typed = code.text.substr(0, size_t(LEVEL_CODE_SIZE - 1));
+            const int width = MeasureTextWith(menu_font_, typed.c_str());
+            if (width > code_field_width_)
+                warning(rel, code.line, "the code word " + quoted(typed) + " is " + std::to_string(width) + " pixels wide in the menu font: the code field (c_pos in SCRIPT/menu.scr) takes " + std::to_string(code_field_width_) + ", so it cannot be typed whole");
+        }
         auto used = codes.find(code.text);
         if (used != codes.end()) {
             error(rel, code.line, "the code word " + quoted(code.text) + " is already used by " + used->second.first + " (line " + std::to_string(used->second.second) + "): typing it starts " + used->second.first);
