@@ -112,9 +112,12 @@ press() {
   xdotool keyup "$2"
   sleep 0.2
 }
-# A click whose press and release arrive in different frames (a quick click does not fire).
+# A click whose press and release arrive in different frames (a quick click does not fire). The
+# pointer first goes a pixel aside, so the game sees it move even when it already stood there.
 click_at() {
-  xdotool mousemove --window "$1" "$2" "$3"
+  xdotool mousemove --sync --window "$1" $(($2 - 1)) "$3" 2> /dev/null
+  sleep 0.05
+  xdotool mousemove --sync --window "$1" "$2" "$3" 2> /dev/null
   sleep 0.1
   xdotool mousedown 1
   sleep 0.06
@@ -139,6 +142,8 @@ aim_at_scale_two() {
   until level_loaded 2; do
     [ "$SECONDS" -lt "$end" ] || fail "clicks at the middle of the window at scale 2 did not hit the snake in the middle"
     press "$win" space
+    # The game's window as it is now (found anew, should the game have made it again).
+    win=$(visible "$GAME")
     for _ in 1 2 3; do click_at "$win" 640 524; done
   done
   import -window root "$artifacts/aimed-at-scale-two.png" 2> /dev/null
