@@ -29,7 +29,9 @@ if [ ! -x "$program" ]; then
 fi
 echo "monkey.sh: seed $seed, $frames frames"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}" UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
+# Leaks are checked at the end as in every test run, with the same list of the libraries' own.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$root/tests/lsan.supp:print_suppressions=0}"
 if ! nice -n 19 "$program" --seed "$seed" --frames "$frames"; then
     echo "monkey.sh: FAILED with seed $seed (replay: tools/monkey.sh --seed $seed --frames $frames)" >&2
     exit 1
