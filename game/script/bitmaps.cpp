@@ -122,8 +122,13 @@ SDL_Surface* load_raw_bitmap(const char* path) {
         if (SDL_Surface* decoded = picture_hook(path)) return decoded;
     const char* data = nullptr;
     size_t size = 0;
-    SDL_RWops* file = hooked_file(path, &data, &size) ? SDL_RWFromConstMem(data, int(std::min<size_t>(size, INT32_MAX)))
-                                                      : SDL_RWFromFile(path, "rb");
+    SDL_RWops* file = nullptr;
+    if (!hooked_file(path, &data, &size))
+        file = SDL_RWFromFile(path, "rb");
+    else if (data)
+        file = SDL_RWFromConstMem(data, int(std::min<size_t>(size, INT32_MAX)));
+    else
+        SDL_SetError("Couldn't open %s", path);
     SDL_Surface* surface = file ? SDL_LoadBMP_RW(file, 1) : nullptr;
     if (!surface) {
         std::fprintf(stderr, "Nemohu nahrat soubor : %s. Chyba: %s\n", path, SDL_GetError());

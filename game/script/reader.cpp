@@ -28,12 +28,16 @@ bool hooked_file(const char* path, const char** data, size_t* size) {
 ScriptReader::ScriptReader(const char* path, bool report_missing) : path_(path ? path : "") {
     const char* data = nullptr;
     size_t size = 0;
+    FILE* file = nullptr;
     if (hooked_file(path, &data, &size)) {
-        open_ = true;
-        text_.assign(data, size < MAX_SCRIPT_BYTES ? size : MAX_SCRIPT_BYTES);
-        return;
+        if (data) {
+            open_ = true;
+            text_.assign(data, size < MAX_SCRIPT_BYTES ? size : MAX_SCRIPT_BYTES);
+            return;
+        }
+    } else if (path) {
+        file = std::fopen(path, "r");
     }
-    FILE* file = path ? std::fopen(path, "r") : nullptr;
     if (!file) {
         if (report_missing) std::fprintf(stderr, "Nemohu nahrat soubor : %s\n", path_.c_str());
         return;

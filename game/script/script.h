@@ -86,8 +86,9 @@ private:
 };
 
 // Test seam: when set, every script and picture is first asked of the hook by the path the game
-// uses; a hook that answers true hands over the file's bytes from memory and the disk is not
-// touched (the fuzzers feed their inputs this way). The game never sets it.
+// uses; a hook that answers true hands over the file's bytes from memory, or no bytes at all
+// (data nullptr) for a file that does not exist, and the disk is not touched (the fuzzers feed
+// their inputs this way). The game never sets it.
 using FileHook = bool (*)(const char* path, const char** data, size_t* size);
 void set_file_hook(FileHook hook);
 // The hook's bytes for path, when a hook is set and knows path.

@@ -50,7 +50,7 @@ std::string make_picture() {
 }
 
 // The input under its own path; any other name holding "bmp" is the small picture; nothing else
-// exists (the loaders' "cannot load" lines are part of the run).
+// exists (the loaders' "cannot load" lines are part of the run), and the disk is never asked.
 bool memory_file(const char* path, const char** data, size_t* size) {
     if (std::strcmp(path, input_path) == 0) {
         *data = input_data;
@@ -64,7 +64,7 @@ bool memory_file(const char* path, const char** data, size_t* size) {
     }
     *data = nullptr;
     *size = 0;
-    return false;
+    return true;
 }
 
 // The small picture decoded once; every picture name but the input's gets a copy of it, so the
@@ -160,6 +160,11 @@ void load_draw_and_free_images(const char* path) {
     free_image_set();
 }
 
+// A weapons run ends early once its frames have walked this many projectile slots and particles
+// (about one run in a hundred: bursts of hundreds of shots, splashes that fill the pool): further
+// frames would move the same crowd again, and those few runs took a fifth of the target's time.
+constexpr long WEAPONS_WORK_BUDGET = 20000;
+
 // The weapon types as read, each fired from the vessel and flown to its end with its splash:
 // every divisor and index of the file is used.
 void play_weapons(const char* path) {
@@ -177,7 +182,8 @@ void play_weapons(const char* path) {
     const auto note_launches = [&used_end] {
         while (used_end < MOVED_PROJECTILES && projectiles[used_end].active) ++used_end;
     };
-    for (frame_count = 0; frame_count < 16; ++frame_count) {
+    long work = 0;
+    for (frame_count = 0; frame_count < 16 && work < WEAPONS_WORK_BUDGET; ++frame_count) {
         heat = 0;
         if (frame_count < weapon_count) {
             launch_projectile(frame_count, 320, 240, 50, 45, frame_count, 100, -100, 0, -1);
@@ -185,12 +191,16 @@ void play_weapons(const char* path) {
         }
         begin_particle_frame();  // as the level loop brackets its frames
         for (int slot = 0; slot < used_end; ++slot) update_projectile(slot);
-        update_submarine(vessel, 0, 1, frame_count % 3 == 0, 1, 1);
+        // The vessel moves every third frame (switching weapons as often as it may) and fires on
+        // every other of those. Each move spreads its wake: a wake every frame was half the
+        // particles of an ordinary run, particles the vessel's own target already flies.
+        if (frame_count % 3 == 0) update_submarine(vessel, 0, 1, frame_count % 6 == 0, 1, 1);
         note_launches();
         for (int slot = 0; slot < used_end; ++slot) draw_projectile(slot, target);
         update_particles(target);
         end_particle_frame();
         cool_cannon();
+        work += used_end + particle_slots_used();
     }
     for (Projectile& p : projectiles) p.active = 0;
     clear_particles();
@@ -455,7 +465,7 @@ void run(const Target& target, const uint8_t* data, size_t size) {
     reset_seabed_animation();
     frame_count = heat = score = laser_energy = 0;
     input_path = target.path;
-    input_data = reinterpret_cast<const char*>(data);
+    input_data = data ? reinterpret_cast<const char*>(data) : "";  // an empty input is a file too
     input_size = size;
     target.run(target.path);
     input_data = nullptr;

@@ -110,6 +110,47 @@ TEST(Reader, AWordEndsAtItsFirstNul) {
     EXPECT_EQ(settings.max_heat, 5);
 }
 
+// The file hook stands in front of the disk: its bytes, or its word that a file does not exist,
+// are what the script reader and the picture loader see, even where the disk holds the file.
+namespace hooked {
+const std::string script_bytes = "key 5";
+bool answer(const char* path, const char** data, size_t* size) {
+    if (std::strcmp(path, "given.scr") == 0) {
+        *data = script_bytes.data();
+        *size = script_bytes.size();
+        return true;
+    }
+    if (std::strcmp(path, "gone.scr") == 0 || std::strcmp(path, "gone.bmp") == 0) {
+        *data = nullptr;
+        *size = 0;
+        return true;
+    }
+    return false;  // everything else: the disk
+}
+}  // namespace hooked
+
+TEST(Reader, FileHookAnswersBeforeTheDisk) {
+    test::TempFolder folder;
+    for (const char* name : {"given.scr", "gone.scr", "disk.scr"}) test::write_file(name, "disk 1");
+    test::write_solid_bmp8("gone.bmp", 4, 4, 1);
+    set_file_hook(hooked::answer);
+    test::CapturedOutput output;
+    ScriptReader given("given.scr");
+    ScriptReader gone("gone.scr");
+    ScriptReader disk("disk.scr");
+    SDL_Surface* picture = load_bitmap("gone.bmp", 0);
+    set_file_hook(nullptr);
+
+    EXPECT_EQ(run_steps(given, "wi"), "key|5");
+    EXPECT_EQ(run_steps(gone, "w"), "-");
+    EXPECT_EQ(run_steps(disk, "wi"), "disk|1");
+    EXPECT_EQ(picture, nullptr);
+    EXPECT_EQ(output.err(),
+              "Nemohu nahrat soubor : gone.scr\n"
+              "Nemohu nahrat soubor : gone.bmp. Chyba: Couldn't open gone.bmp\n");
+    free_bitmap(picture);
+}
+
 struct PatternCase {
     const char* name;
     const char* text;
