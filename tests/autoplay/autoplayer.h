@@ -55,10 +55,38 @@ inline int flight_frames(const Weapon& w, double d) {
     return 400;
 }
 
-class Autoplayer : public test::ScriptedPlatform {
+// What every player on the recorded-input platform shares: the pointer stays where it was last
+// put, and each still screen that waits for a key gets a Space press, recorded like any other
+// input.
+class PointerPlayer : public test::ScriptedPlatform {
+public:
+    PointerPlayer() : ScriptedPlatform({test::InputFrame{}}) {}
+
+    bool wait_event(SDL_Event& event) override {
+        if (!events_left()) {
+            test::InputFrame press = quiet_frame();
+            press.events.push_back(test::key_down(SDLK_SPACE));
+            add(press);
+        }
+        return ScriptedPlatform::wait_event(event);
+    }
+
+protected:
+    // A frame with no key and no button: the pointer where it is.
+    test::InputFrame quiet_frame() const {
+        test::InputFrame f;
+        f.mouse_x = mx_;
+        f.mouse_y = my_;
+        return f;
+    }
+
+    int mx_ = SCREEN_WIDTH / 2, my_ = SCREEN_HEIGHT / 2;
+};
+
+class Autoplayer : public PointerPlayer {
 public:
     // After frame_limit frames of a level the player gives up and holds Escape.
-    explicit Autoplayer(int frame_limit) : ScriptedPlatform({test::InputFrame{}}), limit_(frame_limit) {}
+    explicit Autoplayer(int frame_limit) : limit_(frame_limit) {}
 
     // Call before each load_level: the loading pause and the prepare screen get no play input.
     void begin_level() {
@@ -77,24 +105,7 @@ public:
         ScriptedPlatform::delay(milliseconds);
     }
 
-    // The still screens wait for a key: a Space press, recorded like any other input.
-    bool wait_event(SDL_Event& event) override {
-        if (!events_left()) {
-            test::InputFrame press = quiet_frame();
-            press.events.push_back(test::key_down(SDLK_SPACE));
-            add(press);
-        }
-        return ScriptedPlatform::wait_event(event);
-    }
-
 private:
-    test::InputFrame quiet_frame() const {
-        test::InputFrame f;
-        f.mouse_x = mx_;
-        f.mouse_y = my_;
-        return f;
-    }
-
     // A shell launched this frame has not moved yet: it still stands on its launch point.
     void count_shells() {
         for (int i = 0; i < MOVED_PROJECTILES; ++i) {
@@ -288,7 +299,6 @@ private:
     int limit_;
     bool fresh_ = true;
     Tally tally_;
-    int mx_ = SCREEN_WIDTH / 2, my_ = SCREEN_HEIGHT / 2;
     int last_call_ = -PLANE_CALL_GAP;
     int last_event_ = SDL_NOEVENT;
 };

@@ -107,11 +107,10 @@ inline Sight look() {
     return s;
 }
 
-class HumanPlayer : public test::ScriptedPlatform {
+class HumanPlayer : public PointerPlayer {
 public:
     // seed: this try's own random numbers. After frame_limit frames of a level it gives up.
-    HumanPlayer(uint32_t seed, int frame_limit)
-        : ScriptedPlatform({test::InputFrame{}}), limit_(frame_limit), random_(seed) {}
+    HumanPlayer(uint32_t seed, int frame_limit) : limit_(frame_limit), random_(seed) {}
 
     // Call before each load_level: the loading pause and the prepare screen get no play input.
     void begin_level() {
@@ -138,23 +137,7 @@ public:
         ScriptedPlatform::delay(milliseconds);
     }
 
-    bool wait_event(SDL_Event& event) override {
-        if (!events_left()) {
-            test::InputFrame press = quiet_frame();
-            press.events.push_back(test::key_down(SDLK_SPACE));
-            add(press);
-        }
-        return ScriptedPlatform::wait_event(event);
-    }
-
 private:
-    test::InputFrame quiet_frame() const {
-        test::InputFrame f;
-        f.mouse_x = mx_;
-        f.mouse_y = my_;
-        return f;
-    }
-
     static const Weapon& gun(int index) { return weapon_at(index); }
 
     double range_of(const Sight& s, int w) const { return gun(w).dostrel + s.range_bonus; }
@@ -320,7 +303,6 @@ private:
     bool fresh_ = true;
     std::deque<Sight> seen_;
     Tally tally_;
-    int mx_ = SCREEN_WIDTH / 2, my_ = SCREEN_HEIGHT / 2;
     double ex_ = 0, ey_ = 0;
     bool aiming_ = false, pressed_ = false;
     int last_steer_ = 0;

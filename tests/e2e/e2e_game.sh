@@ -360,6 +360,8 @@ kill -0 "$launcher_pid" 2> /dev/null || fail "the launcher ended while the game 
 xdotool mousemove --sync --window "$launcher" 240 276 click 1
 within 10 eval '! kill -0 "$launcher_pid" 2> /dev/null' || fail "the launcher's Exit zone did not end it"
 wait "$launcher_pid"
+launcher_status=$?
 launcher_pid=""
+[ "$launcher_status" -eq 0 ] || fail "the launcher ended with status $launcher_status"
 
 echo "PASS: $frames frames in the level, screenshots in $artifacts"
