@@ -7,6 +7,13 @@
 
 #include "game/script/script.h"
 
+// The fuzzers' coverage tracing leaves out a function marked so (clang's fuzzer builds only).
+#if defined(__clang__)
+#define NOT_TRACED_BY_FUZZERS __attribute__((no_sanitize("coverage")))
+#else
+#define NOT_TRACED_BY_FUZZERS
+#endif
+
 namespace {
 
 // Scripts are small; a file larger than this is junk and only its start is read.
@@ -155,7 +162,21 @@ int ScriptReader::read_pattern(const char* format, std::initializer_list<ScanTar
 }
 
 // A word's text ends at its first NUL byte, as C text does: a key after one is not in the word.
-bool has_key(const std::string& word, const char* key) { return std::strstr(word.c_str(), key) != nullptr; }
+// Every word of a script is tested against every key of its loader, so this search is the
+// loaders' inner loop. It is written out rather than left to strstr, which the sanitizers wrap in
+// checks costing several times the search, and the fuzzers' tracing leaves it alone:
+// a call per compared character would cost more still, and the keys it could point the fuzzer
+// to are in the fuzzers' dictionaries already.
+NOT_TRACED_BY_FUZZERS bool has_key(const std::string& word, const char* key) {
+    if (*key == '\0') return true;
+    for (const char* at = word.c_str(); *at != '\0'; ++at) {
+        if (*at != *key) continue;
+        size_t i = 1;
+        while (key[i] != '\0' && at[i] == key[i]) ++i;
+        if (key[i] == '\0') return true;
+    }
+    return false;
+}
 
 void copy_bounded(char* field, size_t size, const std::string& text) {
     if (size == 0) return;

@@ -110,6 +110,32 @@ TEST(Reader, AWordEndsAtItsFirstNul) {
     EXPECT_EQ(settings.max_heat, 5);
 }
 
+// The key anywhere in the word, as a C string search would find it.
+TEST(Reader, HasKeyFindsTheKeyAnywhereInTheWord) {
+    const struct {
+        const char* word;
+        const char* key;
+        bool found;
+    } cases[] = {
+        {"sound", "sound", true},
+        {"sound2", "sound", true},
+        {"xsound", "sound", true},
+        {"ssound", "sound", true},
+        {"sosound", "sound", true},
+        {"soun", "sound", false},
+        {"sounD", "sound", false},
+        {"", "sound", false},
+        {"abc", "", true},
+        {"", "", true},
+        {"[END]", "[END]", true},
+        {"[EN", "[END]", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(has_key(c.word, c.key), c.found) << c.word << " / " << c.key;
+        EXPECT_EQ(has_key(c.word, c.key), std::strstr(c.word, c.key) != nullptr) << c.word << " / " << c.key;
+    }
+}
+
 // The file hook stands in front of the disk: its bytes, or its word that a file does not exist,
 // are what the script reader and the picture loader see, even where the disk holds the file.
 namespace hooked {
