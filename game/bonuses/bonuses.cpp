@@ -122,21 +122,17 @@ void load_bonuses(const char* path) {
 }
 
 std::vector<ScriptKey> bonus_script_keys() {
-    std::vector<ScriptKey> keys;
-    keys.reserve(std::size(BONUS_KEYS));
-    for (const BonusKey& k : BONUS_KEYS) {
-        const char* values = "";
+    return script_keys_of(BONUS_KEYS, [](const BonusKey& k) {
         switch (k.action) {
             case Action::NEW_KIND:
-            case Action::END: values = ""; break;
-            case Action::BITMAP: values = "P"; break;
-            case Action::INT: values = "I"; break;
-            case Action::FLOAT: values = "F"; break;
-            case Action::SOUND: values = "S"; break;
+            case Action::END: return "";
+            case Action::BITMAP: return "P";
+            case Action::INT: return "I";
+            case Action::FLOAT: return "F";
+            case Action::SOUND: return "S";
         }
-        keys.push_back({k.key, values});
-    }
-    return keys;
+        return "";
+    });
 }
 
 void free_bonuses() {

@@ -157,16 +157,12 @@ void load_menu(Menu& m, const char* path) {
 }
 
 std::vector<ScriptKey> menu_script_keys() {
-    std::vector<ScriptKey> keys;
-    keys.reserve(std::size(MENU_KEYS));
-    for (const MenuKey& k : MENU_KEYS) {
-        const char* values = "P";
-        if (k.kind == KeyKind::SOUND) values = "S";
-        if (k.kind == KeyKind::NUMBERS) values = k.count == 2 ? "2" : k.count == 3 ? "3"
-                                                                                   : "4";
-        keys.push_back({k.key, values});
-    }
-    return keys;
+    return script_keys_of(MENU_KEYS, [](const MenuKey& k) {
+        if (k.kind == KeyKind::SOUND) return "S";
+        if (k.kind != KeyKind::NUMBERS) return "P";
+        return k.count == 2 ? "2" : k.count == 3 ? "3"
+                                                 : "4";
+    });
 }
 
 void free_menu(Menu& m) {

@@ -170,24 +170,20 @@ void load_monsters(const char* path) {
 }
 
 std::vector<ScriptKey> monster_script_keys() {
-    std::vector<ScriptKey> keys;
-    keys.reserve(std::size(MONSTER_KEYS));
-    for (const MonsterKey& k : MONSTER_KEYS) {
-        const char* values = "";
+    return script_keys_of(MONSTER_KEYS, [](const MonsterKey& k) {
         switch (k.action) {
             case Action::NEW_TYPE:
-            case Action::END: values = ""; break;
+            case Action::END: return "";
             case Action::DEATH_SOUND:
-            case Action::CREATE_SOUND: values = "S"; break;
+            case Action::CREATE_SOUND: return "S";
             case Action::SCORE_BITMAP:
-            case Action::BITMAP: values = "P"; break;
+            case Action::BITMAP: return "P";
             case Action::PENDING_INT:
-            case Action::QUOTA: values = "I"; break;
-            case Action::PENDING_FLOAT: values = "F"; break;
+            case Action::QUOTA: return "I";
+            case Action::PENDING_FLOAT: return "F";
         }
-        keys.push_back({k.key, values});
-    }
-    return keys;
+        return "";
+    });
 }
 
 void free_monsters() {

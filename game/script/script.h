@@ -119,6 +119,15 @@ struct ScriptKey {
     const char* values;
 };
 
+// A loader's key table as ScriptKeys: each entry's key with what describe(entry) says it reads.
+template <typename Entry, size_t N, typename Describe>
+std::vector<ScriptKey> script_keys_of(const Entry (&table)[N], Describe describe) {
+    std::vector<ScriptKey> keys;
+    keys.reserve(N);
+    for (const Entry& k : table) keys.push_back({k.key, describe(k)});
+    return keys;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Settings (SCRIPT/misc.scr)
 // ---------------------------------------------------------------------------------------------

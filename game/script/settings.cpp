@@ -48,8 +48,5 @@ void load_settings(const char* path) {
 }
 
 std::vector<ScriptKey> settings_script_keys() {
-    std::vector<ScriptKey> keys;
-    keys.reserve(std::size(SETTING_KEYS));
-    for (const SettingKey& k : SETTING_KEYS) keys.push_back({k.key, k.float_target ? "F" : "I"});
-    return keys;
+    return script_keys_of(SETTING_KEYS, [](const SettingKey& k) { return k.float_target ? "F" : "I"; });
 }

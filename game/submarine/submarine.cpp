@@ -173,21 +173,17 @@ int load_submarines(const char* path, Submarine* records) {
 }
 
 std::vector<ScriptKey> submarine_script_keys() {
-    std::vector<ScriptKey> keys;
-    keys.reserve(std::size(VESSEL_KEYS));
-    for (const VesselKey& k : VESSEL_KEYS) {
-        const char* values = "";
+    return script_keys_of(VESSEL_KEYS, [](const VesselKey& k) {
         switch (k.kind) {
             case ENTRY:
-            case END: values = ""; break;
-            case IMAGE: values = "P"; break;
+            case END: return "";
+            case IMAGE: return "P";
             case DEATH_SOUND:
-            case COLLISION_SOUND: values = "S"; break;
-            case NUMBER: values = "I"; break;
+            case COLLISION_SOUND: return "S";
+            case NUMBER: return "I";
         }
-        keys.push_back({k.key, values});
-    }
-    return keys;
+        return "";
+    });
 }
 
 void init_submarine(Submarine& record, int radius, int stred_x, int stred_y, int uhel, int rychlost_otaceni,

@@ -211,21 +211,17 @@ void load_weapons(const char* path) {
 }
 
 std::vector<ScriptKey> weapon_script_keys() {
-    std::vector<ScriptKey> keys;
-    keys.reserve(std::size(WEAPON_KEYS));
-    for (const WeaponKey& k : WEAPON_KEYS) {
-        const char* values = "";
+    return script_keys_of(WEAPON_KEYS, [](const WeaponKey& k) {
         switch (k.kind) {
-            case MARKER: values = ""; break;
-            case BITMAP: values = "P"; break;
+            case MARKER: return "";
+            case BITMAP: return "P";
             case INT:
-            case INT_AS_FLOAT: values = "I"; break;
-            case FLOAT: values = "F"; break;
-            case SOUND: values = "S"; break;
+            case INT_AS_FLOAT: return "I";
+            case FLOAT: return "F";
+            case SOUND: return "S";
         }
-        keys.push_back({k.key, values});
-    }
-    return keys;
+        return "";
+    });
 }
 
 void free_weapons() {

@@ -57,10 +57,7 @@ inline std::vector<std::string> listed_levels() {
 // the working folder must be the game folder; needs a screen.
 template <typename Player>
 Try play_from_start(int level, uint32_t random, Player& player) {
-    test::reset_play_state();
-    reset_frame_pacing();
-    clear_live_monsters();
-    monster_fire_ready = 0;
+    reset_for_run();
     {
         test::CapturedOutput quiet;
         load_settings("SCRIPT/misc.scr");

@@ -49,7 +49,12 @@ std::string make_picture() {
     return bytes;
 }
 
-// The input under its own path; any other name holding "bmp" is the small picture; nothing else
+// Any name but the input's that holds "bmp" stands for the small picture.
+bool stands_for_picture(const char* path) {
+    return std::strcmp(path, input_path) != 0 && (std::strstr(path, "bmp") || std::strstr(path, "BMP"));
+}
+
+// The input under its own path, the small picture for the names that stand for it; nothing else
 // exists (the loaders' "cannot load" lines are part of the run), and the disk is never asked.
 bool memory_file(const char* path, const char** data, size_t* size) {
     if (std::strcmp(path, input_path) == 0) {
@@ -57,7 +62,7 @@ bool memory_file(const char* path, const char** data, size_t* size) {
         *size = input_size;
         return true;
     }
-    if (std::strstr(path, "bmp") || std::strstr(path, "BMP")) {
+    if (stands_for_picture(path)) {
         *data = picture.data();
         *size = picture.size();
         return true;
@@ -73,7 +78,7 @@ bool memory_file(const char* path, const char** data, size_t* size) {
 SDL_Surface* decoded_picture = nullptr;
 
 SDL_Surface* picture_copy(const char* path) {
-    if (std::strcmp(path, input_path) == 0 || !(std::strstr(path, "bmp") || std::strstr(path, "BMP"))) return nullptr;
+    if (!stands_for_picture(path)) return nullptr;
     const SDL_Surface* from = decoded_picture;
     SDL_Surface* copy = SDL_CreateRGBSurface(SDL_SWSURFACE, from->w, from->h, from->format->BitsPerPixel, 0, 0, 0, 0);
     if (!copy) return nullptr;
@@ -202,8 +207,6 @@ void play_weapons(const char* path) {
         cool_cannon();
         work += used_end + particle_slots_used();
     }
-    for (Projectile& p : projectiles) p.active = 0;
-    clear_particles();
     free_submarine(vessel);
     free_weapons();
 }
@@ -226,8 +229,6 @@ void play_vessel(const char* path) {
         if (vessel.alive) draw_submarine(vessel, target);
         end_particle_frame();
     }
-    for (Projectile& p : projectiles) p.active = 0;
-    clear_particles();
     free_submarine(vessel);
     free_weapons();
 }
@@ -249,8 +250,6 @@ void play_monsters(const char* path) {
         update_monsters(sub, frame_count % 4 == 0 ? target : nullptr);
         end_particle_frame();
     }
-    for (LiveMonster& m : live_monsters) m.active = 0;
-    for (Projectile& p : projectiles) p.active = 0;
     free_monsters();
 }
 
