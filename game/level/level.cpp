@@ -66,24 +66,34 @@ void run_level_frame(LevelLoop& loop, bool paced) {
     begin_particle_frame();
     int fire = 0;
 
+    // The last event of a frame stays the frame's event until another arrives, so a held button
+    // keeps firing while nothing else happens. A press counts wherever it falls among the frame's
+    // events: the release of a quick click, or the motion of a hand that aims while it clicks,
+    // may follow it within the same 25 ms and must not swallow it.
+    bool fire_pressed = false;
+    bool plane_pressed = false;
+    const auto note_press = [&](const SDL_Event& event) {
+        if (event.type != SDL_MOUSEBUTTONDOWN) return;
+        const int button = event.button.button;
+        if (button == SDL_BUTTON_LEFT) fire_pressed = true;
+        if (button == SDL_BUTTON_RIGHT || button == SDL_BUTTON_MIDDLE) plane_pressed = true;
+    };
     SDL_Event event;
-    while (platform().poll_event(event)) loop.frame_event = event;
+    while (platform().poll_event(event)) {
+        note_press(event);
+        loop.frame_event = event;
+    }
+    note_press(loop.frame_event);
     if (loop.frame_event.type == SDL_MOUSEMOTION) platform().mouse_state(&mouse_x, &mouse_y);
 
     for (int slot = 0; slot < MAX_PLANES; ++slot)
         if (plane_active(slot)) update_plane(slot, vessel);
 
-    if (loop.frame_event.type == SDL_MOUSEBUTTONDOWN) {
-        const int button = loop.frame_event.button.button;
-        if (button == SDL_BUTTON_LEFT) {
-            fire = 1;
-        } else if (button == SDL_BUTTON_RIGHT || button == SDL_BUTTON_MIDDLE) {
-            if (laser_energy > 0 && !plane_active(PLAYER_PLANE_SLOT)) {
-                spawn_plane(PLAYER_PLANE_SLOT, mouse_x, mouse_y, game_rand() % PLANE_DIRECTIONS,
-                            PLAYER_PLANE_TYPE, screen);
-                if (plane_active(PLAYER_PLANE_SLOT)) laser_energy -= 1;
-            }
-        }
+    if (fire_pressed) fire = 1;
+    if (plane_pressed && laser_energy > 0 && !plane_active(PLAYER_PLANE_SLOT)) {
+        spawn_plane(PLAYER_PLANE_SLOT, mouse_x, mouse_y, game_rand() % PLANE_DIRECTIONS, PLAYER_PLANE_TYPE,
+                    screen);
+        if (plane_active(PLAYER_PLANE_SLOT)) laser_energy -= 1;
     }
 
     const uint8_t* keys = platform().key_state();

@@ -10,8 +10,8 @@ int play_level();
 
 // What the level loop carries from one frame to the next.
 struct LevelLoop {
-    // Only the last event of a frame is handled, and it stays the frame's event until another
-    // arrives: a held button keeps firing while nothing else happens.
+    // The last event of a frame, which stays the frame's event until another arrives: a held
+    // button keeps firing while nothing else happens. A press earlier in a frame counts too.
     SDL_Event frame_event;
     int32_t next_enemy_frame;  // frame_count from which the next enemy plane may start
     int end_state;             // LEVEL_PLAYING until a frame ends the level

@@ -156,8 +156,9 @@ struct EventCase {
 
 class EventRule : public LevelLoop, public testing::WithParamInterface<EventCase> {};
 
-// Only a frame's last event counts, and it stays the frame's event until another one arrives.
-TEST_P(EventRule, HeldButtonFiresUntilAnotherEvent) {
+// A frame's last event stays the frame's event until another one arrives, so a held button fires
+// until then; a press anywhere among a frame's events fires in that frame.
+TEST_P(EventRule, PressesFireAndAHeldButtonFiresUntilAnotherEvent) {
     ready_vessel();
     pending_monster();
     std::vector<InputFrame> frames = GetParam().frames;
@@ -178,9 +179,21 @@ INSTANTIATE_TEST_SUITE_P(
         EventCase{"MotionStopsTheFiring",
                   {frame({test::button_down(1, 10, 10)}), frame({test::motion(20, 20)}, {}, 20, 20), frame()},
                   2},
-        EventCase{"QuickClickInOneFrameDoesNotFire",
+        EventCase{"QuickClickInOneFrameFiresOnce",
                   {frame({test::button_down(1, 10, 10), test::button_up(1, 10, 10)}), frame(), frame()},
-                  0},
+                  1},
+        EventCase{"PressThenMotionInOneFrameFiresOnce",
+                  {frame({test::button_down(1, 10, 10), test::motion(12, 12)}, {}, 12, 12), frame(), frame()},
+                  1},
+        EventCase{"MotionPressMotionInOneFrameFiresOnce",
+                  {frame({test::motion(8, 8), test::button_down(1, 8, 8), test::motion(9, 9)}, {}, 9, 9), frame()},
+                  1},
+        EventCase{"PressesInSuccessiveFramesEachFire",
+                  {frame({test::button_down(1, 10, 10), test::button_up(1, 10, 10)}),
+                   frame({test::motion(11, 11), test::button_down(1, 11, 11), test::motion(12, 12)}, {}, 12, 12),
+                   frame({test::button_down(1, 12, 12), test::button_up(1, 12, 12), test::motion(13, 13)}, {}, 13, 13),
+                   frame()},
+                  3},
         EventCase{"RightButtonDoesNotFire", {frame({test::button_down(3, 10, 10)}), frame()}, 0}),
     [](const testing::TestParamInfo<EventCase>& info) { return std::string(info.param.name); });
 

@@ -299,7 +299,7 @@ TEST_P(PlaneCall, CostsOneUnitOnlyWhenThePlaneStarts) {
     laser_energy = c.energy;
     std::vector<test::InputFrame> frames;
     for (int button : c.presses) {
-        // Only the last event of a frame is handled: the pointer moves in a frame of its own.
+        // The pointer moves in a frame of its own, then a click of two frames.
         frames.push_back({{test::motion(200, 300)}, {}, 200, 300});
         frames.push_back({{test::button_down(button, 200, 300)}, {}, 200, 300});
         frames.push_back({{test::button_up(button, 200, 300)}, {}, 200, 300});
@@ -321,6 +321,22 @@ INSTANTIATE_TEST_SUITE_P(
                     CallCase{"NoEnergyNoPlane", 0, true, {SDL_BUTTON_RIGHT}, 0, false},
                     CallCase{"UndefinedTypeCostsNothing", 2, false, {SDL_BUTTON_RIGHT}, 2, false}),
     [](const testing::TestParamInfo<CallCase>& info) { return std::string(info.param.name); });
+
+// A call is not lost when the release of a quick click or the pointer's motion follows the press
+// within its frame; the plane heads for where the pointer is at the end of that frame.
+TEST_F(PlaneCalls, PressFollowedByOtherEventsInItsFrameStillCalls) {
+    hovering_type(PLAYER_PLANE_TYPE);
+    laser_energy = 3;
+    play({{{test::motion(200, 300), test::button_down(SDL_BUTTON_RIGHT, 200, 300),
+            test::button_up(SDL_BUTTON_RIGHT, 200, 300), test::motion(210, 310)},
+           {},
+           210,
+           310}});
+    EXPECT_EQ(laser_energy, 2);
+    ASSERT_TRUE(plane_active(PLAYER_PLANE_SLOT));
+    EXPECT_EQ(planes[PLAYER_PLANE_SLOT].target_x, 210);
+    EXPECT_EQ(planes[PLAYER_PLANE_SLOT].target_y, 310);
+}
 
 TEST_F(PlaneCalls, EnemyPlaneSetsOffInTheFirstFrameAtTheVessel) {
     hovering_type(ENEMY_PLANE_TYPE);
