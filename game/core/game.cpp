@@ -25,6 +25,9 @@ const char* const MENU_SCRIPT = "SCRIPT/menu.scr";
 const char* const INTRO_SCRIPT = "SCRIPT/in.scr";
 const char* const FPS_FILE = "fps.txt";
 
+// Between load_level and free_level: a stop in the middle of a level still frees it.
+bool level_loaded = false;
+
 bool initialise() {
     if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE) < 0) {
         std::fprintf(stderr, "Couldn't initialize SDL: %s\n", SDL_GetError());
@@ -62,6 +65,7 @@ void play_run() {
     int result = LEVEL_PLAYING;
     while (result == LEVEL_PLAYING) {
         load_level();
+        level_loaded = true;
         result = play_level();
         if (result == LEVEL_WON) {
             current_level += 1;
@@ -73,6 +77,7 @@ void play_run() {
             result = LEVEL_LOST;
         }
         free_level();
+        level_loaded = false;
     }
 }
 
@@ -154,6 +159,11 @@ int kelpwar_main(int count, char** arguments) {
         // Stopped during a level: the statistics cover it up to now.
         if (level_start_ticks > level_end_ticks) level_end_ticks = platform().ticks();
     }
+    // A stop in a level or the menu, or a failed start, leaves them loaded: they are given back
+    // here, before the mixer closes (on the normal way out both are already freed).
+    if (level_loaded) free_level();
+    level_loaded = false;
+    free_menu(menu);
     if (state == START_LEFT_MENU || state == START_STOPPED) shut_down(state == START_LEFT_MENU);
     SDL_Quit();
     restore_stop_signals();

@@ -14,6 +14,9 @@
 
 namespace {
 
+// Loaded and not yet freed; see held_pictures.
+int pictures_held = 0;
+
 constexpr Uint32 KEY_FLAGS = SDL_SRCCOLORKEY | SDL_RLEACCEL;
 // The game draws pictures up to this many rows itself (every picture of play: particles, shots,
 // splashes, explosions, monsters, planes, the panel); higher ones, the full-screen pictures of the
@@ -485,18 +488,24 @@ void set_picture_hook(PictureHook hook) { picture_hook = hook; }
 SDL_Surface* load_bitmap(const char* path, int colour_key) {
     SDL_Surface* surface = load_raw_bitmap(path);
     if (surface && colour_key == 1) SDL_SetColorKey(surface, KEY_FLAGS, top_left_key(surface));
+    if (surface) pictures_held += 1;
     return surface;
 }
 
 SDL_Surface* load_display_bitmap(const char* path, int colour_key) {
-    return convert_to_screen(load_raw_bitmap(path), colour_key);
+    SDL_Surface* surface = convert_to_screen(load_raw_bitmap(path), colour_key);
+    if (surface) pictures_held += 1;
+    return surface;
 }
 
 void free_bitmap(SDL_Surface* surface) {
     if (!surface) return;
+    pictures_held -= 1;
     drop_runs(surface);
     SDL_FreeSurface(surface);
 }
+
+int held_pictures() { return pictures_held; }
 
 void free_animation(Animation& entry) {
     free_bitmap(entry.image);

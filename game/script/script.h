@@ -200,6 +200,9 @@ SDL_Surface* load_bitmap(const char* path, int colour_key);
 SDL_Surface* load_display_bitmap(const char* path, int colour_key);
 // Releases a picture and what load_display_bitmap kept of it for blit_part.
 void free_bitmap(SDL_Surface* surface);
+// Pictures loaded by load_bitmap and load_display_bitmap and not yet released by free_bitmap:
+// whatever loads and frees a level, the menu or the intro must leave it where it was.
+int held_pictures();
 // Whether blit_part copies picture onto surface itself (tests and benchmarks).
 bool blits_directly(const SDL_Surface* picture, const SDL_Surface* surface);
 // Copies the part (sx, sy, w, h) of picture with its top-left corner at (dx, dy) on surface,

@@ -6,6 +6,13 @@
 
 #include "game/core/core.h"
 
+namespace {
+
+// Loaded and not yet freed; see held_sounds.
+int sounds_held = 0;
+
+}  // namespace
+
 Mix_Chunk* load_sound(const char* path) {
     if (settings.sound_enabled != 1 || path == nullptr) return nullptr;
     if (std::strstr(path, "NULL")) return nullptr;
@@ -16,6 +23,7 @@ Mix_Chunk* load_sound(const char* path) {
         return nullptr;
     }
     std::printf("Nahran zvuk %s\n", path);
+    sounds_held += 1;
     return chunk;
 }
 
@@ -28,5 +36,9 @@ void halt_all_sounds() {
 }
 
 void free_sound(Mix_Chunk* chunk) {
-    if (settings.sound_enabled == 1 && chunk) Mix_FreeChunk(chunk);
+    if (settings.sound_enabled != 1 || !chunk) return;
+    sounds_held -= 1;
+    Mix_FreeChunk(chunk);
 }
+
+int held_sounds() { return sounds_held; }

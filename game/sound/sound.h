@@ -18,3 +18,5 @@ void play_sound(Mix_Chunk* chunk, int channel, int loops);
 void halt_all_sounds();
 // Releases a chunk its owner loaded (nothing when sound is off or there is none).
 void free_sound(Mix_Chunk* chunk);
+// Chunks loaded by load_sound and not yet released by free_sound.
+int held_sounds();

@@ -11,8 +11,11 @@
 #include <vector>
 
 #include "game/core/core.h"
+#include "game/intro/intro.h"
 #include "game/level/level.h"
 #include "game/menu/menu.h"
+#include "game/script/script.h"
+#include "game/sound/sound.h"
 #include "launch_words.h"
 #include "support/play_state.h"
 #include "support/scripted_platform.h"
@@ -128,6 +131,7 @@ TEST_P(StopBySignal, InsideALevelEndsWithinAFrameAndCountsTheFramesPlayed) {
     const size_t first_play_frame = INTRO_FRAMES + 2;
     const size_t signal_frame = first_play_frame + 25;
     SignalledPlatform input(into_a_level(std::vector<InputFrame>(LEVEL_FRAMES)), signal_frame, GetParam().number);
+    const int pictures = held_pictures(), sounds = held_sounds();
     test::CapturedOutput output;
     EXPECT_EQ(run_game(), 0);
     output.stop();
@@ -144,8 +148,12 @@ TEST_P(StopBySignal, InsideALevelEndsWithinAFrameAndCountsTheFramesPlayed) {
     EXPECT_NE(fps.find("\nTIME : " + std::to_string(input.now() - level_start_ticks) + "\n"), std::string::npos) << fps;
     EXPECT_EQ(level_end_ticks, input.now());
     EXPECT_EQ(output.err().find(NO_OUTRO_FONT), std::string::npos) << "the credits ran";
-    EXPECT_EQ(output.out().find("UVOLNEN SKRIPT PANEL Z PAMETI\n"), std::string::npos)
-        << "the level was freed as at its normal end";
+    // The level cut short and the menu are given back all the same: only the intro's pictures
+    // and the credits' font stay, for the next session's intro script to release.
+    int intro_held = outro_font ? 1 : 0;
+    for (const Animation& picture : intro_pictures) intro_held += picture.image ? 1 : 0;
+    EXPECT_EQ(held_pictures() - pictures, intro_held);
+    EXPECT_EQ(held_sounds() - sounds, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, StopBySignal,

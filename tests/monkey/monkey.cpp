@@ -1,8 +1,12 @@
 // The headless monkey: a seeded random player drives the whole game, intro to outro, on the
 // recorded-input platform with no pacing, session after session until its frames are used up.
-// After every frame the game's invariants are checked; after every session fps.txt and
-// topten.scr must read back whole. On any failure it prints the seed and the frame, so the run
-// can be replayed: kelpwar_monkey --seed S --frames N [--game DIR].
+// Each session starts as the launcher starts a new player's folder: sound and both particle
+// rings on. After every frame the game's invariants are checked; after every session the game's
+// exit status, fps.txt and topten.scr, and the pictures and sounds the game still holds; at the
+// end, that levels were really played. On any failure it prints the seed and the frame, so the
+// run can be replayed: kelpwar_monkey --seed S --frames N [--game DIR].
+// --plant heat breaks an invariant on purpose (the heat above its ceiling in the 200th frame of
+// a level), to show that a broken invariant fails the run.
 //
 // It keeps playing: it chooses NEW GAME and CODE often and EXIT rarely, presses Return, Space and
 // Escape to answer every screen, holds the arrows, Tab and fire, types letters and Backspace, and
@@ -29,6 +33,7 @@
 #include "game/monsters/monsters.h"
 #include "game/planes/planes.h"
 #include "game/script/script.h"
+#include "game/sound/sound.h"
 #include "game/submarine/submarine.h"
 #include "game/weapons/weapons.h"
 #include "launch_words.h"
@@ -40,6 +45,7 @@ namespace fs = std::filesystem;
 
 uint64_t seed = 1;
 long frame_budget = 100000;
+bool plant_heat = false;
 FILE* report = stdout;  // the monkey's own lines; the game's go to the sinks
 
 [[noreturn]] void fail(long frame, const std::string& what) {
@@ -48,6 +54,22 @@ FILE* report = stdout;  // the monkey's own lines; the game's go to the sinks
                  frame_budget);
     std::fflush(report);
     std::_Exit(1);
+}
+
+// What the sessions played: levels loaded from the menu and frames inside them.
+int levels_started = 0;
+long level_frames = 0;
+bool in_level = false;
+int32_t last_frame_count = 0;
+
+void follow_levels(const std::string& step) {
+    if (step.rfind("load ", 0) == 0 && !in_level) {
+        in_level = true;
+        levels_started += 1;
+        last_frame_count = frame_count;
+    } else if (step.rfind("free ", 0) == 0) {
+        in_level = false;
+    }
 }
 
 // What must hold after every frame, whatever the player did.
@@ -117,6 +139,11 @@ public:
     bool finishing() const { return frames_made() >= frame_budget; }
 
     void delay(uint32_t milliseconds) override {
+        if (in_level && frame_count != last_frame_count) {
+            last_frame_count = frame_count;
+            level_frames += 1;
+            if (plant_heat && frame_count == 200) heat = settings.max_heat + 1;
+        }
         const std::string broken = broken_invariant();
         if (!broken.empty()) fail(long(frame()), broken);
         make_frames();
@@ -256,8 +283,9 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--seed") == 0) seed = std::strtoull(argv[i + 1], nullptr, 10);
         else if (std::strcmp(argv[i], "--frames") == 0) frame_budget = std::strtol(argv[i + 1], nullptr, 10);
         else if (std::strcmp(argv[i], "--game") == 0) game = argv[i + 1];
+        else if (std::strcmp(argv[i], "--plant") == 0 && std::strcmp(argv[i + 1], "heat") == 0) plant_heat = true;
         else {
-            std::fprintf(stderr, "usage: %s [--seed S] [--frames N] [--game DIR]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--seed S] [--frames N] [--game DIR] [--plant heat]\n", argv[0]);
             return 2;
         }
     }
@@ -283,17 +311,36 @@ int main(int argc, char** argv) {
 
     Monkey monkey(seed);
     std::string program = "kelpwar", token = std::string(KELPWAR_LAUNCH_TOKEN);
-    std::vector<char*> arguments = {program.data(), token.data()};
+    // As the launcher starts a new player's folder: sound, the death rings and the shot splashes.
+    std::string sound = "-SND", rings = "-EF1", splashes = "-EF2";
+    std::vector<char*> arguments = {program.data(), token.data(), sound.data(), rings.data(), splashes.data()};
+    set_level_trace(follow_levels);
     int sessions = 0;
     while (!monkey.finishing()) {
-        kelpwar_main(int(arguments.size()), arguments.data());
+        const int status = kelpwar_main(int(arguments.size()), arguments.data());
         ++sessions;
+        if (status != 0) fail(long(monkey.frame()), "the game ended with status " + std::to_string(status));
         const std::string broken = broken_files();
         if (!broken.empty()) fail(long(monkey.frame()), broken);
+        // A session leaves only what the next one's intro script releases: the intro's pictures
+        // and the credits' font. Everything of the menu and the levels has been given back.
+        int intro_held = outro_font ? 1 : 0;
+        for (int i = 0; i < MAX_INTRO_PICTURES; ++i)
+            if (intro_pictures[i].image) intro_held += 1;
+        if (held_pictures() != intro_held || held_sounds() != 0)
+            fail(long(monkey.frame()), "after the session the game holds " + std::to_string(held_pictures()) +
+                                           " pictures (the intro's " + std::to_string(intro_held) + ") and " +
+                                           std::to_string(held_sounds()) + " sounds");
     }
+    set_level_trace(nullptr);
+    if (levels_started == 0 || level_frames == 0)
+        fail(long(monkey.frame()), "no level was played: " + std::to_string(levels_started) + " levels started, " +
+                                       std::to_string(level_frames) + " frames in levels");
     fs::remove_all(folder, error);
-    std::fprintf(report, "monkey: seed %llu, %ld frames, %d sessions, every invariant held\n",
-                 static_cast<unsigned long long>(seed), long(monkey.frame()), sessions);
+    std::fprintf(report,
+                 "monkey: seed %llu, %ld frames, %d sessions, %d levels started, %ld frames in levels, every "
+                 "invariant held\n",
+                 static_cast<unsigned long long>(seed), long(monkey.frame()), sessions, levels_started, level_frames);
     std::fflush(report);  // the leak check at exit ends the process without flushing
     return 0;
 }

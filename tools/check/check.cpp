@@ -322,9 +322,9 @@ public:
                 const int32_t before = settings.sound_enabled;
                 settings.sound_enabled = 1;
                 Mix_Chunk* chunk = load_sound(name.c_str());
-                settings.sound_enabled = before;
-                if (chunk) Mix_FreeChunk(chunk);
+                if (chunk) free_sound(chunk);
                 else problem = " does not load as a sound";
+                settings.sound_enabled = before;
             } else {
                 SDL_AudioSpec spec;
                 Uint8* buffer = nullptr;
