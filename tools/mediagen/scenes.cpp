@@ -631,11 +631,13 @@ void make_menu(const std::string& dist) {
     }
     {
         Canvas c = backdrop(35, 0.8f);
-        glass_plate(c, 90, 110, 460, 250, rgb(255, 200, 60));
+        // The game writes the score being entered centred one font line below the name field
+        // (SCRIPT/menu.scr: high_souradnice), at rows 300 to 331; the note goes below it.
+        glass_plate(c, 90, 110, 460, 284, rgb(255, 200, 60));
         title(c, 180, "NEW HIGH SCORE", 36);
         draw_text_centred(c, W / 2, 216, "Type your name and press Enter.", body_style(16));
         input_field(c, 170, 244, 300, 46);
-        draw_text_centred(c, W / 2, 334, "It goes into the top ten.", body_style(13, rgb(150, 200, 220)));
+        draw_text_centred(c, W / 2, 370, "It goes into the top ten.", body_style(13, rgb(150, 200, 220)));
         save_picture(p + "highscore.bmp", c, false, true);
     }
     {
