@@ -169,7 +169,7 @@ class HighScoreScreen : public TopTenTest {
 protected:
     void SetUp() override {
         TopTenTest::SetUp();
-        screen = surface_;  // the reset of the globals let go of it
+        screen = surface_;                 // the reset of the globals let go of it
         SDL_FillRect(screen, nullptr, 0);  // nothing left from an earlier test
         test::write_file(PATH, FILE_DOWN_TO_500);
         load_top_ten(PATH);

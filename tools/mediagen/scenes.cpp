@@ -588,14 +588,18 @@ void make_menu(const std::string& dist) {
     }
     {
         Canvas c = backdrop(33, 0.5f);
-        glass_plate(c, 40, 20, 560, 444, rgb(255, 200, 60));
+        // Wider than the other plates: the menu font's widest name, a seven-digit score and a
+        // two-digit level all fit a row with room to spare, clear of the gold frame.
+        glass_plate(c, 24, 20, 592, 444, rgb(255, 200, 60));
         title(c, 78, "TOP TEN", 46);
         TextStyle head = title_style(15, rgb(255, 240, 200), rgb(255, 190, 60));
-        draw_text(c, 90, 108, "NAME", head);  // SCRIPT/menu.scr: ten_souradnice
+        // SCRIPT/menu.scr: ten_souradnice 90,117,32. The game writes the name at x 90, the score
+        // centred and the level ("%3d") from x 640 - 10 - 90 = 540.
+        draw_text(c, 90, 108, "NAME", head);
         draw_text_centred(c, W / 2, 108, "SCORE", head);
-        draw_text(c, 518, 108, "LEVEL", head);
+        draw_text_centred(c, 570, 108, "LEVEL", head);
         for (int i = 0; i < 10; ++i)
-            if (i % 2 == 0) fill_round_rect(c, 70, 116 + i * 32, 500, 32, 6, rgb(30, 80, 110, 0.35f));
+            if (i % 2 == 0) fill_round_rect(c, 42, 116 + i * 32, 556, 32, 6, rgb(30, 80, 110, 0.35f));
         save_picture(p + "topten.bmp", c, false, true);
     }
     {
