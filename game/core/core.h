@@ -122,6 +122,10 @@ public:
     virtual bool wait_event(SDL_Event& event) = 0;    // SDL_WaitEvent
     virtual const uint8_t* key_state() = 0;           // SDL_GetKeyState: SDLK_LAST entries
     virtual uint8_t mouse_state(int* x, int* y) = 0;  // SDL_GetMouseState
+    // A screen that reads no input (the intro's pushes, the credits) has just shown a frame.
+    // Nothing to do for the real game, whose stop point is the call of platform() itself;
+    // tests count the frames here.
+    virtual void frame_shown() {}
 };
 // Also the game's stop point: once a termination signal has arrived, it throws GameStopped (see
 // below), so every screen, menu and level, all of which wait through here, ends within a frame.

@@ -97,8 +97,10 @@ int outer_cycle_once() {
     return state;
 }
 
-// The end of every session that started: the credits only when the player left the menu.
+// The end of every session that started: the credits only when the player left the menu. The
+// top ten is saved before they roll, so a game killed during them loses nothing.
 void shut_down(bool with_outro) {
+    save_top_ten(TOPTEN_SCRIPT);
     if (with_outro) {
         try {
             play_outro(screen);
@@ -106,7 +108,6 @@ void shut_down(bool with_outro) {
             stop_handled();  // a signal during the credits cuts them short
         }
     }
-    save_top_ten(TOPTEN_SCRIPT);
     if (!write_fps_file(FPS_FILE)) std::fprintf(stderr, "Nemohu zapsat do souboru %s !!!\n", FPS_FILE);
     halt_all_sounds();
     Mix_CloseAudio();

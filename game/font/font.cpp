@@ -257,17 +257,20 @@ void ReadTextWith(SDL_Surface* dest, const BitmapFont& font, int x, int y, int m
     text[length] = '\0';
 
     Strip strip(dest, y, font.height);
+    // The cursor is a bar right after the text, where the next letter goes: shown at once when
+    // the field opens and after every key, and blinking while nothing is typed.
+    bool cursor_on = true;
     auto redraw = [&] {
         strip.restore();
         WriteTextWith(dest, font, x, y, text);
+        if (cursor_on) WriteTextWith(dest, font, clamp_to_int(int64_t(x) + MeasureTextWith(font, text)), y, "|");
     };
-    WriteTextWith(dest, font, x, y, text);
+    redraw();
     if (strip.valid()) update_on_screen(dest, strip.rect());
 
     SDL_EnableUNICODE(1);
     int last_char = -1;
-    bool blink = false;
-    uint32_t blink_deadline = platform().ticks();
+    uint32_t blink_deadline = platform().ticks() + BLINK_MS;
     SDL_Event event;
     bool have_event = false;
 
@@ -282,21 +285,19 @@ void ReadTextWith(SDL_Surface* dest, const BitmapFont& font, int x, int y, int m
                     text[length] = '\0';
                 }
                 if (length > 0 && MeasureTextWith(font, text) > max_width) text[--length] = '\0';
+                cursor_on = true;
+                blink_deadline = platform().ticks() + BLINK_MS;
                 redraw();
                 SDL_Flip(dest);
                 have_event = platform().wait_event(event);
             }
         }
         uint32_t now = platform().ticks();
-        if (now > blink_deadline) {
-            blink = !blink;
+        if (now >= blink_deadline) {
+            cursor_on = !cursor_on;
             blink_deadline = now + BLINK_MS;
-            if (blink) {
-                WriteTextWith(dest, font, clamp_to_int(int64_t(x) + MeasureTextWith(font, text)), y, "|");
-            } else {
-                redraw();
-                SDL_Flip(dest);
-            }
+            redraw();
+            SDL_Flip(dest);
         }
         platform().delay(1);
         SDL_Event polled;

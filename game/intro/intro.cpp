@@ -1,5 +1,6 @@
 // The intro shows its pictures one after the other, each pushed off the screen by the next; the
-// outro lets the credits rise over black. Neither reads input.
+// outro lets the credits rise over black. Neither reads input, but every frame they show and
+// every wait goes through platform(), so a termination signal ends them within a frame.
 #include "game/intro/intro.h"
 
 #include <cstdio>
@@ -98,6 +99,7 @@ int transition(SDL_Surface* from, SDL_Surface* to, SDL_Surface* surface, int eff
     for (int k = 0; k < steps; ++k) {
         draw_push(from, to, surface, effect, int64_t(k) * krok1);
         SDL_Flip(surface);
+        platform().frame_shown();
     }
     return steps;
 }
@@ -119,7 +121,7 @@ void play_intro(SDL_Surface* surface) {
 int play_outro(SDL_Surface* surface) {
     if (!surface || krok2 <= 0) return 0;
     if (!outro_font) {
-        // Ending the program here would lose the top ten that is saved after the credits.
+        // Ending the program here would skip the statistics and the audio's close after the credits.
         std::fprintf(stderr, "Outro : font neni nahrany, titulky se nezobrazi\n");
         return 0;
     }
@@ -142,6 +144,7 @@ int play_outro(SDL_Surface* surface) {
         bottom = y + outro_count * gap;
         SDL_Flip(surface);
         ++frames;
+        platform().frame_shown();
     }
     return frames;
 }

@@ -29,6 +29,7 @@ namespace {
 
 const char* const EMPTY_NAME = "%";
 constexpr int NAME_WIDTH_IN_FONT_HEIGHTS = 8;  // the name field is 8 font heights wide
+constexpr int SCORE_LINE_GAP = 16;             // pixels between the name's line and the score's
 
 // Where the table came from: each accepted entry is saved there at once.
 std::string top_ten_path = "SCRIPT/topten.scr";
@@ -152,19 +153,31 @@ bool top_ten_qualifies(int run_score) {
 }
 
 void enter_high_score(Menu& m, SDL_Surface* surface) {
+    SetCurrentFont(m.font);
+    // The score being entered, centred one line below the name field.
+    char score_line[32];
+    std::snprintf(score_line, sizeof score_line, "SCORE %d", score);
+    const int score_y = saturating_add(m.high_souradnice[1], saturating_add(current_font.height, SCORE_LINE_GAP));
     for (int i = 0; i < 2; ++i) {
         if (m.high_score && surface) {
             SDL_Rect origin = {0, 0, 0, 0};
             SDL_BlitSurface(m.high_score, nullptr, surface, &origin);
         }
+        WriteCentred(surface, score_y, score_line);
         if (surface) SDL_Flip(surface);
     }
-    SetCurrentFont(m.font);
-    SDL_Event event;
-    platform().wait_event(event);
     char name[NAME_BUFFER_SIZE] = {};
-    ReadText(surface, m.high_souradnice[0], m.high_souradnice[1],
-             NAME_WIDTH_IN_FONT_HEIGHTS * current_font.height, name, NAME_BUFFER_SIZE);
+    try {
+        SDL_Event event;
+        platform().wait_event(event);
+        ReadText(surface, m.high_souradnice[0], m.high_souradnice[1],
+                 NAME_WIDTH_IN_FONT_HEIGHTS * current_font.height, name, NAME_BUFFER_SIZE);
+    } catch (const GameStopped&) {
+        // Stopped while the name is typed: the result is kept with what was typed so far.
+        insert_score(name, score, current_level);
+        save_top_ten(top_ten_path.c_str());
+        throw;
+    }
     insert_score(name, score, current_level);
     // Saved at once, so the entry survives however the game ends.
     save_top_ten(top_ten_path.c_str());

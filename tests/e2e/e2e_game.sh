@@ -290,8 +290,22 @@ press space
 wait_for 10 GFX/MENU/highscore.bmp 0 0 640 480 0 0 15 || fail "the high-score entry did not appear (no kill scored?)"
 sleep 0.3
 xdotool type --delay 150 "$NAME"
-sleep 0.5
-screenshot high-score-name
+# The field's cursor blinks while nothing is typed: within a second and a half of looks at the
+# field, it is seen both on and off (the field's inside changes while no key is pressed).
+field_looks=()
+for i in 1 2 3 4 5 6; do
+  grab || fail "cannot grab the window"
+  convert "$work/grab.png" -crop 296x42+172+246 +repage "$work/field-$i.png" 2> /dev/null || fail "cannot crop the name field"
+  field_looks+=("$work/field-$i.png")
+  [ "$i" -eq 1 ] && screenshot high-score-name
+  sleep 0.25
+done
+blinked=no
+for f in "${field_looks[@]:1}"; do
+  changed=$(compare -metric AE -fuzz 6% "${field_looks[0]}" "$f" null: 2>&1)
+  [ "${changed%%.*}" -gt 20 ] 2> /dev/null && blinked=yes
+done
+[ "$blinked" = yes ] || fail "the name field shows no blinking cursor"
 press Return
 wait_for_menu 15 || fail "the menu did not come back after the high-score entry"
 screenshot menu-again

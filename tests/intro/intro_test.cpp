@@ -2,6 +2,8 @@
 // draws, and the rising credits.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <climits>
 #include <string>
 #include <vector>
@@ -198,6 +200,74 @@ TEST_F(Outro, NothingWhenTheCreditsCouldNeverLeaveOrNoFontWasLoaded) {
     test::CapturedOutput output;
     EXPECT_EQ(play_outro(screen), 0);
     EXPECT_EQ(output.err(), "Outro : font neni nahrany, titulky se nezobrazi\n");
+}
+
+// ---- A termination signal while they play.
+
+// Raises SIGTERM once: when the screens have shown `at_shown` frames, or at the end of wait
+// number `at_wait` (counted from 1). Puts the game's signal handling back as it found it.
+class StopAt : public test::ScriptedPlatform {
+public:
+    StopAt(int at_shown, int at_wait) : at_shown_(at_shown), at_wait_(at_wait) { install_stop_signals(); }
+    ~StopAt() override {
+        install_stop_signals();  // clears the request
+        restore_stop_signals();
+    }
+    void frame_shown() override {
+        if (++shown == at_shown_) raise(SIGTERM);
+    }
+    void delay(uint32_t milliseconds) override {
+        ScriptedPlatform::delay(milliseconds);
+        if (++waits == at_wait_) raise(SIGTERM);
+    }
+    int shown = 0;
+    int waits = 0;
+
+private:
+    int at_shown_;
+    int at_wait_;
+};
+
+TEST_F(Outro, StopsAtTheFrameAfterTheSignal) {
+    outro_font = one_glyph_font(20);
+    ASSERT_NE(outro_font, nullptr);
+    krok2 = 2;
+    krok3 = 30;
+    outro_count = 5;
+    for (int i = 0; i < 5; ++i) copy_bounded(outro_lines[i], "!");
+    StopAt input(100, 0);  // 325 frames in all
+    EXPECT_THROW(play_outro(screen), GameStopped);
+    EXPECT_EQ(input.shown, 100);
+    // The frame being drawn when the stop was seen is the 101st: the lines stand at 480 - 2 * 101.
+    EXPECT_EQ(pixel(320, 480 - 2 * 101 - 1), 0u);
+    EXPECT_EQ(pixel(320, 480 - 2 * 101), rgb(255, 255, 255));
+}
+
+TEST_F(Intro, StopsInAPushAtTheStepAfterTheSignal) {
+    krok1 = 16;
+    SDL_Surface* from = solid(640, 480, rgb(255, 0, 0));
+    SDL_Surface* to = solid(640, 480, rgb(0, 0, 255));
+    StopAt input(5, 0);  // 40 steps in all
+    EXPECT_THROW(transition(from, to, screen, PUSH_LEFT), GameStopped);
+    EXPECT_EQ(input.shown, 5);
+    // The sixth step, at s = 80, was the last drawn.
+    EXPECT_EQ(pixel(639 - 80, 200), rgb(255, 0, 0));
+    EXPECT_EQ(pixel(640 - 80, 200), rgb(0, 0, 255));
+    SDL_FreeSurface(from);
+    SDL_FreeSurface(to);
+}
+
+TEST_F(Intro, StopsAfterTheWaitTheSignalCameInWithoutPushingOn) {
+    test::write_solid_bmp8("a.bmp", 640, 480, 7);
+    test::write_file(PATH, "krok1 64\nintro a.bmp 1000\nintro a.bmp 250\nintro a.bmp 40\n");
+    {
+        test::CapturedOutput quiet;
+        load_in_script(PATH);
+    }
+    StopAt input(0, 2);  // at the end of the second picture's time
+    EXPECT_THROW(play_intro(screen), GameStopped);
+    EXPECT_EQ(input.waits, 2);
+    EXPECT_EQ(input.shown, 10) << "only the first push, of 640 / 64 steps";
 }
 
 }  // namespace

@@ -157,4 +157,140 @@ TEST_F(TopTenTest, HighScoreEntryInsertsAndSavesAtOnce) {
     current_font = BitmapFont{};
 }
 
+// ---- The entry screen: what it shows, and a stop while the name is typed.
+
+Uint32 screen_pixel(int x, int y) {
+    return reinterpret_cast<Uint16*>(static_cast<Uint8*>(screen->pixels) + y * screen->pitch)[x];
+}
+
+// The fixture font's glyphs are 3 columns of ink on the first 4 rows drawn; the field is at
+// (200, 300), so the score's line starts at 300 + 6 + 16.
+class HighScoreScreen : public TopTenTest {
+protected:
+    void SetUp() override {
+        TopTenTest::SetUp();
+        screen = surface_;                 // the reset of the globals let go of it
+        SDL_FillRect(screen, nullptr, 0);  // nothing left from an earlier test
+        test::write_file(PATH, FILE_DOWN_TO_500);
+        load_top_ten(PATH);
+        font_fixture::write_complete_font("font.bmp", 3);
+        m_.font = SDL_LoadBMP("font.bmp");
+        m_.high_souradnice[0] = 200, m_.high_souradnice[1] = 300;
+        score = 700;
+        current_level = 1;
+        ink_ = SDL_MapRGB(screen->format, 255, 255, 255);
+    }
+    void TearDown() override {
+        SDL_FreeSurface(m_.font);
+        current_font = BitmapFont{};
+    }
+    bool ink(int x, int y) const { return screen_pixel(x, y) == ink_; }
+    static constexpr int FIELD_X = 200, FIELD_Y = 300, SCORE_Y = 322;
+    test::DummyScreen dummy_;
+    SDL_Surface* surface_ = screen;  // set by dummy_, declared just above
+    Menu m_;
+    Uint32 ink_ = 0;
+};
+
+// Notes whether the field showed its cursor at its first wait, before anything was typed.
+class FirstWaitWatch : public test::ScriptedPlatform {
+public:
+    FirstWaitWatch(std::vector<test::InputFrame> frames, int x, int y, Uint32 ink)
+        : ScriptedPlatform(std::move(frames)), x_(x), y_(y), ink_(ink) {}
+    void delay(uint32_t milliseconds) override {
+        if (waits_++ == 0) cursor_at_once = screen_pixel(x_, y_) == ink_;
+        ScriptedPlatform::delay(milliseconds);
+    }
+    bool cursor_at_once = false;
+
+private:
+    int x_, y_;
+    Uint32 ink_;
+    int waits_ = 0;
+};
+
+TEST_F(HighScoreScreen, ShowsTheScoreCentredBelowTheFieldAndACursorWhereTheNextLetterGoes) {
+    std::vector<test::InputFrame> frames = {{{test::key_up(SDLK_RETURN)}, {}}};
+    for (char c : std::string("Orc")) frames.push_back({{test::key_down(SDLKey(c), uint16_t(c)), test::key_up(SDLKey(c))}, {}});
+    frames.push_back({{test::key_down(SDLK_RETURN, 13)}, {}});
+    frames.push_back({{test::key_up(SDLK_RETURN)}, {}});
+    FirstWaitWatch input(frames, FIELD_X, FIELD_Y, ink_);
+    enter_high_score(m_, screen);
+    EXPECT_FALSE(input.ran_out());
+    // "SCORE 700": nine glyphs of 3 columns, 27 in all, centred: columns 307 to 333, the blank at
+    // 322 to 324, four rows of ink from the line's top.
+    for (int y = SCORE_Y; y < SCORE_Y + 4; ++y) {
+        EXPECT_FALSE(ink(306, y));
+        EXPECT_TRUE(ink(307, y));
+        EXPECT_TRUE(ink(321, y));
+        EXPECT_FALSE(ink(322, y)) << "the blank between SCORE and the number";
+        EXPECT_TRUE(ink(325, y));
+        EXPECT_TRUE(ink(333, y));
+        EXPECT_FALSE(ink(334, y));
+    }
+    EXPECT_FALSE(ink(320, SCORE_Y - 1));
+    EXPECT_FALSE(ink(320, SCORE_Y + 4));
+    EXPECT_TRUE(input.cursor_at_once) << "no cursor when the field opened";
+    // After "Orc" the cursor stands right after the third letter, and nothing beyond it.
+    EXPECT_TRUE(ink(FIELD_X + 8, FIELD_Y));
+    EXPECT_TRUE(ink(FIELD_X + 9, FIELD_Y));
+    EXPECT_TRUE(ink(FIELD_X + 11, FIELD_Y));
+    EXPECT_FALSE(ink(FIELD_X + 12, FIELD_Y));
+    EXPECT_EQ(top_ten_table.entries[6].score, 700);
+    EXPECT_STREQ(top_ten_table.entries[6].name, "Orc");
+}
+
+// Raises SIGTERM in the wait of a given frame; puts the game's signal handling back afterwards.
+class StopInWait : public test::ScriptedPlatform {
+public:
+    StopInWait(std::vector<test::InputFrame> frames, size_t at_frame)
+        : ScriptedPlatform(std::move(frames)), at_frame_(at_frame) {
+        install_stop_signals();
+    }
+    ~StopInWait() override {
+        install_stop_signals();  // clears the request
+        restore_stop_signals();
+    }
+    bool wait_event(SDL_Event& event) override {
+        if (!raised && frame() == at_frame_) {
+            raised = true;
+            raise(SIGTERM);
+        }
+        return ScriptedPlatform::wait_event(event);
+    }
+    bool raised = false;
+
+private:
+    size_t at_frame_;
+};
+
+struct StopCase {
+    const char* name;
+    const char* typed;
+    const char* stored;  // as the file holds it
+};
+
+class StopDuringEntry : public HighScoreScreen, public testing::WithParamInterface<StopCase> {};
+
+// The run's result is kept, with the name typed so far, and saved before the stop goes on; an
+// empty name is stored as any empty name is.
+TEST_P(StopDuringEntry, SavesTheScoreWithTheNameTypedSoFar) {
+    const StopCase& c = GetParam();
+    std::vector<test::InputFrame> frames = {{{test::key_up(SDLK_RETURN)}, {}}};
+    for (const char* t = c.typed; *t; ++t)
+        frames.push_back({{test::key_down(SDLKey(*t), uint16_t(*t)), test::key_up(SDLKey(*t))}, {}});
+    // The signal comes in the screen's first wait, or in the wait after the last letter.
+    StopInWait input(frames, frames.size() - 1);
+    EXPECT_THROW(enter_high_score(m_, screen), GameStopped);
+    EXPECT_TRUE(input.raised);
+    EXPECT_EQ(test::read_file(PATH), std::string("A 1000 9\nB 944 8\nC 888 7\nD 833 6\nE 777 5\nF 722 4\n") +
+                                         c.stored + " 700 2\nG 666 3\nH 611 2\nI 555 1\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, StopDuringEntry,
+                         testing::Values(StopCase{"BeforeAnyLetter", "", "%"},
+                                         StopCase{"AfterTwoLetters", "Or", "Or"},
+                                         StopCase{"AfterAFullName", "Nautilus", "Nautilu"}),
+                         [](const testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -588,14 +588,18 @@ void make_menu(const std::string& dist) {
     }
     {
         Canvas c = backdrop(33, 0.5f);
-        glass_plate(c, 40, 20, 560, 444, rgb(255, 200, 60));
+        // Wider than the other plates: the menu font's widest name, a seven-digit score and a
+        // two-digit level all fit a row with room to spare, clear of the gold frame.
+        glass_plate(c, 24, 20, 592, 444, rgb(255, 200, 60));
         title(c, 78, "TOP TEN", 46);
         TextStyle head = title_style(15, rgb(255, 240, 200), rgb(255, 190, 60));
-        draw_text(c, 90, 108, "NAME", head);  // SCRIPT/menu.scr: ten_souradnice
+        // SCRIPT/menu.scr: ten_souradnice 90,117,32. The game writes the name at x 90, the score
+        // centred and the level ("%3d") from x 640 - 10 - 90 = 540.
+        draw_text(c, 90, 108, "NAME", head);
         draw_text_centred(c, W / 2, 108, "SCORE", head);
-        draw_text(c, 518, 108, "LEVEL", head);
+        draw_text_centred(c, 570, 108, "LEVEL", head);
         for (int i = 0; i < 10; ++i)
-            if (i % 2 == 0) fill_round_rect(c, 70, 116 + i * 32, 500, 32, 6, rgb(30, 80, 110, 0.35f));
+            if (i % 2 == 0) fill_round_rect(c, 42, 116 + i * 32, 556, 32, 6, rgb(30, 80, 110, 0.35f));
         save_picture(p + "topten.bmp", c, false, true);
     }
     {
@@ -631,11 +635,13 @@ void make_menu(const std::string& dist) {
     }
     {
         Canvas c = backdrop(35, 0.8f);
-        glass_plate(c, 90, 110, 460, 250, rgb(255, 200, 60));
+        // The game writes the score being entered centred one font line below the name field
+        // (SCRIPT/menu.scr: high_souradnice), at rows 300 to 331; the note goes below it.
+        glass_plate(c, 90, 110, 460, 284, rgb(255, 200, 60));
         title(c, 180, "NEW HIGH SCORE", 36);
         draw_text_centred(c, W / 2, 216, "Type your name and press Enter.", body_style(16));
         input_field(c, 170, 244, 300, 46);
-        draw_text_centred(c, W / 2, 334, "It goes into the top ten.", body_style(13, rgb(150, 200, 220)));
+        draw_text_centred(c, W / 2, 370, "It goes into the top ten.", body_style(13, rgb(150, 200, 220)));
         save_picture(p + "highscore.bmp", c, false, true);
     }
     {
