@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -578,6 +579,57 @@ TEST(ScreenFit, TallyMarksAreCountableAndDistinct) {
     EXPECT_GE(ten_box.w, 2 * one_box.w);
     const Mean a = mean_colour(one_file), b = mean_colour(ten_file);
     EXPECT_GE(std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b), 80.0) << "the marks share a colour";
+}
+
+// The groups of 4-neighbour pixels of a picture that pass a test, counted.
+int groups_of(const Picture& p, const std::function<bool(int x, int y)>& in) {
+    std::vector<uint8_t> seen(size_t(p.s->w) * p.s->h, 0);
+    int groups = 0;
+    std::vector<std::pair<int, int>> stack;
+    for (int y0 = 0; y0 < p.s->h; ++y0)
+        for (int x0 = 0; x0 < p.s->w; ++x0) {
+            if (seen[size_t(y0) * p.s->w + x0] || !in(x0, y0)) continue;
+            ++groups;
+            seen[size_t(y0) * p.s->w + x0] = 1;
+            stack.push_back({x0, y0});
+            while (!stack.empty()) {
+                const auto [x, y] = stack.back();
+                stack.pop_back();
+                const int next[4][2] = {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}};
+                for (const auto& n : next) {
+                    if (n[0] < 0 || n[1] < 0 || n[0] >= p.s->w || n[1] >= p.s->h) continue;
+                    uint8_t& mark = seen[size_t(n[1]) * p.s->w + n[0]];
+                    if (!mark && in(n[0], n[1])) {
+                        mark = 1;
+                        stack.push_back({n[0], n[1]});
+                    }
+                }
+            }
+        }
+    return groups;
+}
+
+// The tally is counted, not read: the mark for one is a single pip, and the mark for ten is a
+// card holding ten pips apart from each other (dark on the card, under half its brightness).
+TEST(ScreenFit, TallyTenMarkHoldsTenPipsAndTheOneMarkIsOne) {
+    const LevelPanel level = read_level(shipped_levels().at(0).folder);
+    ASSERT_EQ(level.pictures.size(), 13u);
+    Picture one(DIST + "/" + level.pictures[TALLY_ONE]), ten(DIST + "/" + level.pictures[TALLY_TEN]);
+    ASSERT_TRUE(one.s && ten.s && one.s->format->BytesPerPixel == 1 && ten.s->format->BytesPerPixel == 1);
+    auto index = [](const Picture& p, int x, int y) { return static_cast<const uint8_t*>(p.s->pixels)[y * p.s->pitch + x]; };
+    auto drawn = [&](const Picture& p) { return [&p, &index](int x, int y) { return index(p, x, y) != index(p, 0, 0); }; };
+    EXPECT_EQ(groups_of(one, drawn(one)), 1) << "the mark for one is not a single pip";
+    ASSERT_EQ(groups_of(ten, drawn(ten)), 1) << "the mark for ten is not a single card";
+    auto brightness = [&](int x, int y) {
+        const SDL_Color& c = ten.s->format->palette->colors[index(ten, x, y)];
+        return c.r + c.g + c.b;
+    };
+    int brightest = 0;
+    for (int y = 0; y < ten.s->h; ++y)
+        for (int x = 0; x < ten.s->w; ++x)
+            if (drawn(ten)(x, y)) brightest = std::max(brightest, brightness(x, y));
+    EXPECT_EQ(groups_of(ten, [&](int x, int y) { return drawn(ten)(x, y) && 2 * brightness(x, y) < brightest; }), 10)
+        << "the card for ten does not show ten separate pips";
 }
 
 // Two bonus timers in the stack never look alike: the pictures of any two kinds differ in at

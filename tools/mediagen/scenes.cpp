@@ -577,11 +577,14 @@ void make_panel(const std::string& dist) {
         Canvas one(ONE_W, ICON_H);
         fill_circle(one, 2.5f, ICON_H / 2.0f, 2.4f, rgb(150, 240, 255));
         save_picture(p + "tally_one.bmp", one, true);
+        // The card's pips are whole pixels, two by two with a pixel of gold between, so that at
+        // this size the ten stay apart instead of running into grooves.
         Canvas ten(TEN_W, ICON_H);
-        fill_round_rect(ten, 0.5f, 1, 11, ICON_H - 2, 2.5f, rgb(255, 206, 70));
+        fill_round_rect(ten, 0, 1, 11, ICON_H - 2, 2, rgb(255, 206, 70));
         for (int col = 0; col < 2; ++col)
             for (int row = 0; row < 5; ++row)
-                fill_circle(ten, 3.5f + col * 4, 3.6f + row * 3.2f, 1.25f, rgb(90, 50, 0));
+                for (int dy = 0; dy < 2; ++dy)
+                    for (int dx = 0; dx < 2; ++dx) ten.at(3 + col * 4 + dx, 3 + row * 3 + dy) = rgb(90, 50, 0);
         save_picture(p + "tally_ten.bmp", ten, true);
     }
     // The weapons' icons for the top-right corner.
