@@ -1,6 +1,7 @@
 // The shipped texts and the panel on the 640 x 480 screen: every text the game writes at run
-// time fits the screen in its font, the top ten's columns line up, and every panel item, a full
-// tally row of each level and three bonus timers lie inside the screen without overlapping.
+// time fits the screen in its font, the top ten's columns line up, and every panel item, the
+// tally rows of each level and the bonus timers lie inside the screen without overlapping, the
+// tally and the timers each on a backing of their own.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -8,6 +9,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -283,9 +286,111 @@ constexpr int SCORE_DIGITS = 7;
 // The rivets of every glass plate stand this far in from its corners.
 constexpr int RIVET_INSET = 11, RIVET_REACH = 3;
 
+// Bonus timers the backing in the bottom-left corner holds; more stack on above it.
+constexpr int BONUS_ROWS_ON_BACKING = 5;
+
+// The drawn pixels of pictures placed on the screen, and the connected parts they form. The
+// panel's background is drawn first: its parts are the backings the readouts must sit on.
+struct ScreenMask {
+    std::vector<int> part = std::vector<int>(size_t(SCREEN_W) * SCREEN_H, -1);  // -1: the sea
+    std::vector<Box> parts;                                                     // their boxes
+
+    int at(int x, int y) const {
+        return x < 0 || y < 0 || x >= SCREEN_W || y >= SCREEN_H ? -1 : part[size_t(y) * SCREEN_W + x];
+    }
+};
+
+// The backings of a panel background placed at (x, y): its drawn pixels on the screen, split into
+// parts of touching (8-neighbour) pixels.
+ScreenMask backings_of(const std::string& file, int at_x, int at_y) {
+    ScreenMask mask;
+    Picture p(DIST + "/" + file);
+    if (!p.s || p.s->format->BytesPerPixel != 1) {
+        ADD_FAILURE() << file << " cannot be read as an 8-bit picture";
+        return mask;
+    }
+    const uint8_t* px = static_cast<const uint8_t*>(p.s->pixels);
+    std::vector<uint8_t> drawn(mask.part.size(), 0);
+    for (int y = 0; y < p.s->h; ++y)
+        for (int x = 0; x < p.s->w; ++x) {
+            const int sx = at_x + x, sy = at_y + y;
+            if (sx >= 0 && sy >= 0 && sx < SCREEN_W && sy < SCREEN_H && px[y * p.s->pitch + x] != px[0])
+                drawn[size_t(sy) * SCREEN_W + sx] = 1;
+        }
+    std::vector<int> stack;
+    for (int start = 0; start < SCREEN_W * SCREEN_H; ++start) {
+        if (!drawn[size_t(start)] || mask.part[size_t(start)] >= 0) continue;
+        const int id = int(mask.parts.size());
+        int x0 = SCREEN_W, y0 = SCREEN_H, x1 = -1, y1 = -1;
+        mask.part[size_t(start)] = id;
+        stack.push_back(start);
+        while (!stack.empty()) {
+            const int i = stack.back();
+            stack.pop_back();
+            const int x = i % SCREEN_W, y = i / SCREEN_W;
+            x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= SCREEN_W || ny >= SCREEN_H) continue;
+                    const size_t n = size_t(ny) * SCREEN_W + nx;
+                    if (drawn[n] && mask.part[n] < 0) {
+                        mask.part[n] = id;
+                        stack.push_back(int(n));
+                    }
+                }
+        }
+        mask.parts.push_back({"backing " + std::to_string(id), x0, y0, x1 - x0 + 1, y1 - y0 + 1});
+    }
+    return mask;
+}
+
+// Where a readout lies on the backings: the one backing under all of its pixels, or -1 with a
+// failure naming the first pixel that lies over the sea or on another backing.
+class Footprint {
+public:
+    Footprint(const ScreenMask& mask, std::string name) : mask_(mask), name_(std::move(name)) {}
+
+    // Every drawn pixel of a picture with its corner at (x, y).
+    void picture(const std::string& file, int x, int y) {
+        Picture p(DIST + "/" + file);
+        if (!p.s || p.s->format->BytesPerPixel != 1) {
+            ADD_FAILURE() << file << " cannot be read as an 8-bit picture";
+            return;
+        }
+        const uint8_t* px = static_cast<const uint8_t*>(p.s->pixels);
+        for (int j = 0; j < p.s->h; ++j)
+            for (int i = 0; i < p.s->w; ++i)
+                if (px[j * p.s->pitch + i] != px[0]) pixel(x + i, y + j);
+    }
+    // Every pixel of a box (digits, whose cells change as they count).
+    void box(const Box& b) {
+        for (int j = 0; j < b.h; ++j)
+            for (int i = 0; i < b.w; ++i) pixel(b.x + i, b.y + j);
+    }
+    int backing() const { return failed_ ? -1 : backing_; }
+
+private:
+    void pixel(int x, int y) {
+        if (failed_) return;
+        const int here = mask_.at(x, y);
+        if (here < 0 || (backing_ >= 0 && here != backing_)) {
+            failed_ = true;
+            ADD_FAILURE() << name_ << ": pixel (" << x << "," << y << ") lies "
+                          << (here < 0 ? "over the sea" : "on another backing than the rest");
+            return;
+        }
+        backing_ = here;
+    }
+    const ScreenMask& mask_;
+    std::string name_;
+    int backing_ = -1;
+    bool failed_ = false;
+};
+
 class PanelOfLevel : public testing::TestWithParam<std::string> {};
 
-TEST_P(PanelOfLevel, ItemsTallyAndBonusTimersLieInsideTheScreenApart) {
+TEST_P(PanelOfLevel, ItemsTallyAndBonusTimersLieInsideTheScreenApartOnTheirBackings) {
     const LevelPanel level = read_level(GetParam());
     ASSERT_EQ(level.pictures.size(), 13u);
     ASSERT_EQ(level.points.size(), 9u);
@@ -294,9 +399,14 @@ TEST_P(PanelOfLevel, ItemsTallyAndBonusTimersLieInsideTheScreenApart) {
         return opaque_box(level.pictures[size_t(picture)], name)
             .moved(level.points[size_t(point)][0], level.points[size_t(point)][1]);
     };
+    const ScreenMask backings =
+        backings_of(level.pictures[BACKGROUND], level.points[AT_BACKGROUND][0], level.points[AT_BACKGROUND][1]);
 
-    // On the plate.
-    const Box plate = placed(BACKGROUND, AT_BACKGROUND, "panel plate");
+    // On the plate: the backing under the score.
+    const int plate_part = backings.at(level.points[AT_SCORE][0], level.points[AT_SCORE][1]);
+    ASSERT_GE(plate_part, 0) << "the score does not stand on the panel's plate";
+    Box plate = backings.parts[size_t(plate_part)];
+    plate.name = "panel plate";
     std::vector<Box> on_plate;
     on_plate.push_back(join("life gauge", placed(LIFE, AT_LIFE, ""), placed(LIFE_LOST, AT_LIFE, "")));
     on_plate.push_back(join("heat gauge", placed(HEAT_FRAME, AT_HEAT_FRAME, ""), placed(HEAT_FILL, AT_HEAT_FILL, "")));
@@ -324,7 +434,7 @@ TEST_P(PanelOfLevel, ItemsTallyAndBonusTimersLieInsideTheScreenApart) {
             EXPECT_FALSE(overlap(on_plate[i], on_plate[j])) << describe(on_plate[i]) << " and " << describe(on_plate[j]);
     }
 
-    // Over the sea.
+    // Over the sea, each on its own backing.
     std::vector<Box> apart = {plate};
     Box weapon{"weapon icon"};
     for (const std::string& icon : level.weapon_icons) {
@@ -332,35 +442,54 @@ TEST_P(PanelOfLevel, ItemsTallyAndBonusTimersLieInsideTheScreenApart) {
         weapon = join("weapon icon", weapon, opaque_box(icon, "").moved(SCREEN_W - s.w, 0));
     }
     apart.push_back(weapon);
-    // Three bonuses in force, each with the most frames a bonus of the level lasts.
+    // As many bonuses in force as the backing holds, each with the most frames a bonus of the
+    // level lasts.
     ASSERT_FALSE(level.bonus_pictures.empty());
     const Size time_digits = size_of(level.pictures[TIME_DIGITS]);
     const int time_width = int(std::to_string(level.longest_bonus).size()) * (time_digits.w / 10);
-    for (int n = 1; n <= 3; ++n) {
+    std::vector<int> timer_parts;
+    for (int n = 1; n <= BONUS_ROWS_ON_BACKING; ++n) {
         const std::string& picture = level.bonus_pictures[size_t(n - 1) % level.bonus_pictures.size()];
         const Size s = size_of(picture);
         const int y = SCREEN_H - s.h * n - 1;
-        Box timer = join("bonus timer " + std::to_string(n), opaque_box(picture, "").moved(1, y),
-                         Box{"", 1 + s.w + 1, y, time_width, time_digits.h});
+        const Box time{"", 1 + s.w + 1, y, time_width, time_digits.h};
+        Box timer = join("bonus timer " + std::to_string(n), opaque_box(picture, "").moved(1, y), time);
         apart.push_back(timer);
+        Footprint on(backings, timer.name);
+        on.picture(picture, 1, y);
+        on.box(time);
+        timer_parts.push_back(on.backing());
     }
-    // Every monster type's full tally row, as the level starts.
+    // Every monster type's tally row, from the level's start until its last monster is left.
     ASSERT_FALSE(level.types.empty());
     const Size one = size_of(level.pictures[TALLY_ONE]), ten = size_of(level.pictures[TALLY_TEN]);
     const Box one_box = opaque_box(level.pictures[TALLY_ONE], ""), ten_box = opaque_box(level.pictures[TALLY_TEN], "");
     const int last = int(level.types.size()) - 1;
     const int first_height = size_of(level.types[0].icon).h;
+    std::vector<int> tally_parts;
     for (int i = 0; i <= last; ++i) {
         const LevelPanel::Type& type = level.types[size_t(i)];
         const Size icon = size_of(type.icon);
         const int y = SCREEN_H / 2 - (first_height * last) / 2 + icon.h * i;
-        Box row = opaque_box(type.icon, "").moved(1, y);
-        int x = 1 + icon.w + 1;
-        for (int j = 0; j < type.count / 10; ++j) row = join("", row, ten_box.moved(x + j * ten.w, y));
-        x += (type.count / 10) * ten.w + 1;
-        for (int j = 0; j < type.count % 10; ++j) row = join("", row, one_box.moved(x + j * one.w, y));
-        row.name = "tally row of " + type.icon;
-        apart.push_back(row);
+        Box rows{"tally rows of " + type.icon};
+        for (int r = type.count; r >= 1; --r) {
+            Footprint on(backings, "tally row of " + type.icon + " with " + std::to_string(r) + " left");
+            Box row = opaque_box(type.icon, "").moved(1, y);
+            on.picture(type.icon, 1, y);
+            int x = 1 + icon.w + 1;
+            for (int j = 0; j < r / 10; ++j) {
+                row = join("", row, ten_box.moved(x + j * ten.w, y));
+                on.picture(level.pictures[TALLY_TEN], x + j * ten.w, y);
+            }
+            x += (r / 10) * ten.w + 1;
+            for (int j = 0; j < r % 10; ++j) {
+                row = join("", row, one_box.moved(x + j * one.w, y));
+                on.picture(level.pictures[TALLY_ONE], x + j * one.w, y);
+            }
+            rows = join(rows.name, rows, row);
+            tally_parts.push_back(on.backing());
+        }
+        apart.push_back(rows);
     }
     const Box screen_box{"screen", 0, 0, SCREEN_W, SCREEN_H};
     for (size_t i = 0; i < apart.size(); ++i) {
@@ -368,6 +497,13 @@ TEST_P(PanelOfLevel, ItemsTallyAndBonusTimersLieInsideTheScreenApart) {
         for (size_t j = i + 1; j < apart.size(); ++j)
             EXPECT_FALSE(overlap(apart[i], apart[j])) << describe(apart[i]) << " and " << describe(apart[j]);
     }
+    // The tally on one backing, the timers on another, neither of them the plate.
+    ASSERT_FALSE(tally_parts.empty());
+    for (int part : tally_parts) EXPECT_EQ(part, tally_parts[0]) << "the tally's rows stand on different backings";
+    for (int part : timer_parts) EXPECT_EQ(part, timer_parts[0]) << "the bonus timers stand on different backings";
+    EXPECT_NE(tally_parts[0], plate_part) << "the tally stands on the panel's plate";
+    EXPECT_NE(timer_parts[0], plate_part) << "the bonus timers stand on the panel's plate";
+    EXPECT_NE(tally_parts[0], timer_parts[0]) << "the tally and the bonus timers share a backing";
 }
 
 std::vector<std::string> level_folders() {
@@ -378,6 +514,33 @@ std::vector<std::string> level_folders() {
 
 INSTANTIATE_TEST_SUITE_P(Shipped, PanelOfLevel, testing::ValuesIn(level_folders()),
                          [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+
+// The panel shows the level's number: each level has a panel picture of its own, in the picture
+// folder of its place in the level list (the media generator writes that number into it), and no
+// two levels' panel pictures look the same.
+TEST(ScreenFit, EachLevelShowsItsOwnNumberedPanel) {
+    const std::vector<std::string> folders = level_folders();
+    ASSERT_FALSE(folders.empty());
+    std::vector<std::string> files;
+    for (size_t i = 0; i < folders.size(); ++i) {
+        const LevelPanel level = read_level(folders[i]);
+        ASSERT_EQ(level.pictures.size(), 13u) << folders[i];
+        const std::string folder = "GFX/LEVEL" + std::to_string(i + 1) + "/";
+        EXPECT_EQ(level.pictures[BACKGROUND].compare(0, folder.size(), folder), 0)
+            << folders[i] << " is level " << i + 1 << " but shows the panel " << level.pictures[BACKGROUND];
+        files.push_back(level.pictures[BACKGROUND]);
+    }
+    for (size_t i = 0; i < files.size(); ++i)
+        for (size_t j = i + 1; j < files.size(); ++j) {
+            Picture a(DIST + "/" + files[i]), b(DIST + "/" + files[j]);
+            ASSERT_TRUE(a.s && b.s) << files[i] << ", " << files[j];
+            bool same = a.s->w == b.s->w && a.s->h == b.s->h;
+            for (int y = 0; same && y < a.s->h; ++y)
+                same = std::memcmp(static_cast<uint8_t*>(a.s->pixels) + y * a.s->pitch,
+                                   static_cast<uint8_t*>(b.s->pixels) + y * b.s->pitch, size_t(a.s->w)) == 0;
+            EXPECT_FALSE(same) << folders[i] << " and " << folders[j] << " show the same panel";
+        }
+}
 
 // The mean colour of a picture's drawn pixels.
 struct Mean {
@@ -416,6 +579,57 @@ TEST(ScreenFit, TallyMarksAreCountableAndDistinct) {
     EXPECT_GE(ten_box.w, 2 * one_box.w);
     const Mean a = mean_colour(one_file), b = mean_colour(ten_file);
     EXPECT_GE(std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b), 80.0) << "the marks share a colour";
+}
+
+// The groups of 4-neighbour pixels of a picture that pass a test, counted.
+int groups_of(const Picture& p, const std::function<bool(int x, int y)>& in) {
+    std::vector<uint8_t> seen(size_t(p.s->w) * p.s->h, 0);
+    int groups = 0;
+    std::vector<std::pair<int, int>> stack;
+    for (int y0 = 0; y0 < p.s->h; ++y0)
+        for (int x0 = 0; x0 < p.s->w; ++x0) {
+            if (seen[size_t(y0) * p.s->w + x0] || !in(x0, y0)) continue;
+            ++groups;
+            seen[size_t(y0) * p.s->w + x0] = 1;
+            stack.push_back({x0, y0});
+            while (!stack.empty()) {
+                const auto [x, y] = stack.back();
+                stack.pop_back();
+                const int next[4][2] = {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}};
+                for (const auto& n : next) {
+                    if (n[0] < 0 || n[1] < 0 || n[0] >= p.s->w || n[1] >= p.s->h) continue;
+                    uint8_t& mark = seen[size_t(n[1]) * p.s->w + n[0]];
+                    if (!mark && in(n[0], n[1])) {
+                        mark = 1;
+                        stack.push_back({n[0], n[1]});
+                    }
+                }
+            }
+        }
+    return groups;
+}
+
+// The tally is counted, not read: the mark for one is a single pip, and the mark for ten is a
+// card holding ten pips apart from each other (dark on the card, under half its brightness).
+TEST(ScreenFit, TallyTenMarkHoldsTenPipsAndTheOneMarkIsOne) {
+    const LevelPanel level = read_level(shipped_levels().at(0).folder);
+    ASSERT_EQ(level.pictures.size(), 13u);
+    Picture one(DIST + "/" + level.pictures[TALLY_ONE]), ten(DIST + "/" + level.pictures[TALLY_TEN]);
+    ASSERT_TRUE(one.s && ten.s && one.s->format->BytesPerPixel == 1 && ten.s->format->BytesPerPixel == 1);
+    auto index = [](const Picture& p, int x, int y) { return static_cast<const uint8_t*>(p.s->pixels)[y * p.s->pitch + x]; };
+    auto drawn = [&](const Picture& p) { return [&p, &index](int x, int y) { return index(p, x, y) != index(p, 0, 0); }; };
+    EXPECT_EQ(groups_of(one, drawn(one)), 1) << "the mark for one is not a single pip";
+    ASSERT_EQ(groups_of(ten, drawn(ten)), 1) << "the mark for ten is not a single card";
+    auto brightness = [&](int x, int y) {
+        const SDL_Color& c = ten.s->format->palette->colors[index(ten, x, y)];
+        return c.r + c.g + c.b;
+    };
+    int brightest = 0;
+    for (int y = 0; y < ten.s->h; ++y)
+        for (int x = 0; x < ten.s->w; ++x)
+            if (drawn(ten)(x, y)) brightest = std::max(brightest, brightness(x, y));
+    EXPECT_EQ(groups_of(ten, [&](int x, int y) { return drawn(ten)(x, y) && 2 * brightness(x, y) < brightest; }), 10)
+        << "the card for ten does not show ten separate pips";
 }
 
 // Two bonus timers in the stack never look alike: the pictures of any two kinds differ in at

@@ -424,30 +424,111 @@ void digit_strip(const std::string& path, int cell_w, int cell_h, int size, cons
 
 // The panel's layout; SCRIPT/LEVEL*/panel.scr places the instruments at these points. The plate's
 // rivets stand 11 pixels in from each corner, and nothing is placed over them.
-constexpr int PANEL_W = 320, PANEL_H = 60;
+constexpr int PANEL_W = 368, PANEL_H = 60;
 constexpr int LIFE_X = 22, GAUGE_Y = 6, HEAT_FRAME_X = 46, HEAT_X = 49, GAUGE_H = 36;
-constexpr int LAMP_X = 77, LAMP_Y = 7, SCORE_X = 104, PLANES_X = 216;
+constexpr int LAMP_X = 77, LAMP_Y = 7, SCORE_X = 104, PLANES_X = 216, LEVEL_X = 334;
+
+// The readouts the game places by rule at the screen's left edge: a row per monster type centred
+// on the screen's height (each type's icon is ICON_H high, marks start one pixel after it), and
+// the bonus timers stacked up from the bottom-left corner (buoy pictures BUOY_H high, the digits
+// one pixel after them). Their backings are drawn into each level's panel picture.
+constexpr int ICON_W = 20, ICON_H = 20, BUOY_W = 26, BUOY_H = 26;
+constexpr int ONE_W = 7, TEN_W = 14, TIME_CELL_W = 9;
+constexpr int BONUS_ROWS = 5;  // bonus timers the backing holds; more stack on over the sea
+constexpr int CAPTION_H = 13;  // the caption line above a backing's rows
+
+// The monster quotas (pocet) of each level's types, in the order of its potvory.scr: the tally's
+// backing is as tall as the level's rows and as wide as its widest row ever gets.
+const std::vector<std::vector<int>> LEVEL_QUOTAS = {
+    {10},
+    {10, 8},
+    {8, 7},
+    {10, 8},
+    {6, 2, 6},
+    {9, 7, 6, 5, 3},
+    {20, 8, 4},
+    {5, 16, 6},
+    {6, 8, 3},
+    {30, 4, 5},
+    {5, 7, 5, 20},
+    {30, 8, 5, 5, 3},
+};
+
+// The width of a tally row for r monsters left: icon, marks per ten, a pixel, marks per one.
+int tally_row_width(int r) { return 1 + ICON_W + 1 + (r / 10) * TEN_W + 1 + (r % 10) * ONE_W; }
+
+// A glass backing docked to the screen's left edge (and to its bottom when it reaches it): its
+// left side lies off the picture, so only its right corners show rounded. No rivets: the
+// readouts run up to its rim.
+void edge_backing(Canvas& c, int right, int top, int bottom, const Colour& accent) {
+    const float x = -16, w = right + 16.0f, h = float(bottom - top);
+    fill_round_rect(c, x, float(top), w, h, 8, rgb(4, 10, 18));
+    fill_sdf(
+        c, x + 2, top + 2.0f, right - 2.0f, bottom - 2.0f,
+        [=](float px, float py) {
+            return std::max(std::max(x + 2 - px, px - (right - 2.0f)), std::max(top + 2.0f - py, py - (bottom - 2.0f)));
+        },
+        [=](float, float py) { return mix(rgb(16, 40, 60), rgb(6, 18, 32), clamp01((py - top) / h)); });
+    stroke_round_rect(c, x + 3, top + 3.0f, w - 6, h - 6, 6, 1.5f, accent);
+}
+
+// One level's panel picture: the instrument plate with the level's number, the backing of the
+// monster tally and the backing of the bonus timers, transparent in between.
+Canvas level_panel(int level) {
+    const std::vector<int>& quotas = LEVEL_QUOTAS[size_t(level)];
+    Canvas c(PANEL_W, H);
+    glass_plate(c, 0, 0, PANEL_W, PANEL_H, rgb(60, 200, 255), 10);
+    // Gauge slots and the lamp's socket.
+    fill_round_rect(c, LIFE_X - 2, GAUGE_Y - 2, 16, GAUGE_H + 4, 3, rgb(0, 4, 8));
+    fill_round_rect(c, LAMP_X - 1, LAMP_Y - 1, 18, 18, 9, rgb(0, 4, 8));
+    // Every instrument says what it shows: the two gauges under their slots.
+    TextStyle small = body_style(9, rgb(150, 200, 220));
+    TextStyle life = small, hot = small;
+    life.top = rgb(150, 255, 160);
+    life.bottom = rgb(90, 200, 110);
+    hot.top = rgb(255, 200, 120);
+    hot.bottom = rgb(255, 140, 70);
+    draw_text_centred(c, LIFE_X + 6, PANEL_H - 6, "LIFE", life);
+    draw_text_centred(c, HEAT_X + 6, PANEL_H - 6, "HEAT", hot);
+    draw_text_centred(c, LAMP_X + 8, 37, "FIRE", small);
+    draw_text(c, PLANES_X, 19, "PLANES", small);
+    // The level's number, behind a thin divider after the plane calls.
+    draw_line(c, LEVEL_X - 24, 14, LEVEL_X - 24, PANEL_H - 14, 1, rgb(40, 100, 130));
+    draw_text_centred(c, LEVEL_X, 19, "LEVEL", small);
+    draw_text_centred(c, LEVEL_X, 45, std::to_string(level + 1), title_style(22, rgb(255, 255, 255), rgb(120, 220, 255)));
+
+    // The tally's backing: caption, then the rows as the game places them.
+    const Colour coral = rgb(255, 120, 90), gold = rgb(255, 200, 60);
+    const int last = int(quotas.size()) - 1;
+    const int rows_top = H / 2 - ICON_H * last / 2, rows_bottom = rows_top + ICON_H * (last + 1);
+    int widest = 0;
+    for (int quota : quotas)
+        for (int r = 1; r <= quota; ++r) widest = std::max(widest, tally_row_width(r));
+    const int tally_top = rows_top - CAPTION_H - 4;
+    const TextStyle tally_caption = body_style(9, rgb(255, 190, 170));
+    widest = std::max(widest, 4 + text_width("MONSTERS LEFT", tally_caption));
+    edge_backing(c, widest + 10, tally_top, rows_bottom + 4, coral);
+    draw_text(c, 4, tally_top + CAPTION_H + 1, "MONSTERS LEFT", tally_caption);
+
+    // The bonus timers' backing, from the bottom corner up: a caption and a socket per row.
+    const int rows_top_b = H - 1 - BUOY_H * BONUS_ROWS, bonus_top = rows_top_b - CAPTION_H - 3;
+    const TextStyle bonus_caption = body_style(9, rgb(255, 226, 150));
+    const int timers_right = std::max(1 + BUOY_W + 1 + 3 * TIME_CELL_W, 4 + text_width("BONUS TIME", bonus_caption));
+    edge_backing(c, timers_right + 10, bonus_top, H + 16, gold);
+    draw_text(c, 4, bonus_top + CAPTION_H + 1, "BONUS TIME", bonus_caption);
+    for (int n = 1; n <= BONUS_ROWS; ++n) {
+        const float cy = H - 1 - BUOY_H * n + BUOY_H / 2.0f;
+        stroke_circle(c, 1 + BUOY_W / 2.0f, cy, BUOY_H / 2.0f - 2, 1, rgb(50, 70, 80));
+    }
+    return c;
+}
 
 void make_panel(const std::string& dist) {
     const std::string p = dist + "/GFX/PANEL/";
-    {
-        Canvas c(PANEL_W, PANEL_H);
-        glass_plate(c, 0, 0, PANEL_W, PANEL_H, rgb(60, 200, 255), 10);
-        // Gauge slots and the lamp's socket.
-        fill_round_rect(c, LIFE_X - 2, GAUGE_Y - 2, 16, GAUGE_H + 4, 3, rgb(0, 4, 8));
-        fill_round_rect(c, LAMP_X - 1, LAMP_Y - 1, 18, 18, 9, rgb(0, 4, 8));
-        // Every instrument says what it shows: the two gauges under their slots.
-        TextStyle small = body_style(9, rgb(150, 200, 220));
-        TextStyle life = small, hot = small;
-        life.top = rgb(150, 255, 160);
-        life.bottom = rgb(90, 200, 110);
-        hot.top = rgb(255, 200, 120);
-        hot.bottom = rgb(255, 140, 70);
-        draw_text_centred(c, LIFE_X + 6, PANEL_H - 6, "LIFE", life);
-        draw_text_centred(c, HEAT_X + 6, PANEL_H - 6, "HEAT", hot);
-        draw_text_centred(c, LAMP_X + 8, 37, "FIRE", small);
-        draw_text(c, PLANES_X, 19, "PLANES", small);
-        save_picture(p + "background.bmp", c, true);
+    for (int level = 0; level < int(LEVEL_QUOTAS.size()); ++level) {
+        char name[64];
+        std::snprintf(name, sizeof name, "/GFX/LEVEL%d/panel.bmp", level + 1);
+        save_picture(dist + name, level_panel(level), true);
     }
     {
         Canvas fill(12, GAUGE_H);
@@ -488,16 +569,22 @@ void make_panel(const std::string& dist) {
         save_picture(p + "score_label.bmp", label, true);
     }
     digit_strip(p + "digits.bmp", 13, 20, 19, rgb(220, 250, 255), rgb(60, 200, 255));
-    digit_strip(p + "time_digits.bmp", 8, 13, 12, rgb(255, 250, 220), rgb(255, 200, 60));
+    // The bonus times: as tall as a buoy, the digits on its middle line.
+    digit_strip(p + "time_digits.bmp", TIME_CELL_W, BUOY_H, 13, rgb(255, 250, 220), rgb(255, 200, 60));
     {
-        // The tally: a thin red bar per monster and a wide gold block marked "10" per ten, each
-        // with clear columns on its right, so copies drawn side by side stay apart and countable.
-        Canvas one(7, 14);
-        fill_round_rect(one, 1, 0.5f, 3, 13, 1, rgb(255, 90, 70));
+        // The tally, as tall as a monster icon: a pip per monster, and per ten a gold card
+        // holding ten pips in two columns. No numerals: what is left is counted in pips.
+        Canvas one(ONE_W, ICON_H);
+        fill_circle(one, 2.5f, ICON_H / 2.0f, 2.4f, rgb(150, 240, 255));
         save_picture(p + "tally_one.bmp", one, true);
-        Canvas ten(21, 14);
-        fill_round_rect(ten, 1, 0.5f, 17, 13, 3, rgb(255, 206, 70));
-        draw_text_centred(ten, 10, 11, "10", body_style(9, rgb(60, 30, 0)));
+        // The card's pips are whole pixels, two by two with a pixel of gold between, so that at
+        // this size the ten stay apart instead of running into grooves.
+        Canvas ten(TEN_W, ICON_H);
+        fill_round_rect(ten, 0, 1, 11, ICON_H - 2, 2, rgb(255, 206, 70));
+        for (int col = 0; col < 2; ++col)
+            for (int row = 0; row < 5; ++row)
+                for (int dy = 0; dy < 2; ++dy)
+                    for (int dx = 0; dx < 2; ++dx) ten.at(3 + col * 4 + dx, 3 + row * 3 + dy) = rgb(90, 50, 0);
         save_picture(p + "tally_ten.bmp", ten, true);
     }
     // The weapons' icons for the top-right corner.
