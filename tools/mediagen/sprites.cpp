@@ -67,6 +67,25 @@ void outline_frame(Canvas& c, int x0, int y0, int w, int h, const Colour& colour
     for (int y = 0; y < h; ++y) c.at(x0, y0 + y) = c.at(x0 + w - 1, y0 + y) = CLEAR;
 }
 
+// A light rim outside the dark one, for the things of play: on dark water the light rim reads, on
+// sand, ice, salt or grey rock the dark one, and over kelp or coral of the creature's own colour
+// both. Each frame of a strip fw wide keeps its border clear.
+Canvas with_light_rim(Canvas strip, int fw, const Colour& colour) {
+    const int w = strip.width, h = strip.height;
+    std::vector<char> solid(size_t(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) solid[size_t(y) * w + x] = strip.at(x, y).a >= 0.5f ? 1 : 0;
+    for (int y = 1; y + 1 < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int fx = x % fw;
+            if (fx == 0 || fx == fw - 1 || solid[size_t(y) * w + x]) continue;
+            if (solid[size_t(y) * w + x - 1] || solid[size_t(y) * w + x + 1] || solid[size_t(y - 1) * w + x] ||
+                solid[size_t(y + 1) * w + x])
+                strip.at(x, y) = colour;
+        }
+    return strip;
+}
+
 using Shader = std::function<Colour(const View&, float, float)>;
 
 // A strip of square frames; frame k faces heading_of(k).
@@ -117,33 +136,34 @@ Colour submarine(const View& view, float px, float py) {
     view.local(px, py, 4.5f, u, v);
     if (u > 9 && u < 19 && std::fabs(v) < 0.9f) return shade(view, rgb(70, 76, 86), 0, v, 1);
     float tr = std::hypot(u - 8.5f, v);
-    if (tr < 3.2f) return shade(view, rgb(110, 122, 138), (u - 8.5f) / 3.2f, v / 3.2f, 1.2f);
+    if (tr < 3.2f) return shade(view, rgb(236, 220, 170), (u - 8.5f) / 3.2f, v / 3.2f, 1.2f);
     // Conning tower: its top, then its walls.
     view.local(px, py, 7.0f, u, v);
     if (std::fabs(u + 2) < 4.6f - std::fabs(v) * 0.3f && std::fabs(v) < 2.5f) {
-        Colour top = shade(view, rgb(120, 134, 150), 0, 0, 1);
+        Colour top = shade(view, rgb(250, 226, 140), 0, 0, 1);
         if (std::fabs(u + 4.5f) < 1.0f && std::fabs(v) < 1.0f) top = rgb(20, 26, 34);  // hatch
         return top;
     }
     for (float z = 5.5f; z > 0.5f; z -= 1.5f) {
         view.local(px, py, z, u, v);
         if (std::fabs(u + 2) < 4.6f - std::fabs(v) * 0.3f && std::fabs(v) < 2.5f)
-            return shade(view, rgb(86, 98, 112), (u + 2) / 4.6f, v / 2.5f, 0.2f);
+            return shade(view, rgb(214, 170, 60), (u + 2) / 4.6f, v / 2.5f, 0.2f);
     }
     // Rudder and hydroplanes at the stern.
     view.local(px, py, 1.0f, u, v);
     if (u < -15 && u > -22 && std::fabs(v) < 4.5f - (u + 22) * 0.5f && std::fabs(v) < 4.2f &&
         (std::fabs(v) < 0.8f || u < -18))
-        return shade(view, rgb(60, 68, 80), 0, v, 1);
+        return shade(view, rgb(150, 110, 40), 0, v, 1);
     // The hull, lit as a long rounded body.
     view.local(px, py, 1.2f, u, v);
     float w = hull_half_width(u);
     if (w > 0 && std::fabs(v) < w) {
         float nv = v / w;
         float nz = std::sqrt(std::max(0.0f, 1 - nv * nv));
-        Colour base = rgb(84, 102, 122);
-        if (std::fabs(v) < 1.2f && u > -14 && u < 14) base = rgb(120, 136, 152);  // deck
-        if (std::fabs(std::fmod(u + 40, 6.0f) - 3) < 0.4f && std::fabs(v) < 1.2f) base = rgb(52, 62, 74);
+        // A yellow hull: the grey one vanished in the murk and on grey rock.
+        Colour base = rgb(222, 176, 58);
+        if (std::fabs(v) < 1.2f && u > -14 && u < 14) base = rgb(246, 222, 140);  // deck
+        if (std::fabs(std::fmod(u + 40, 6.0f) - 3) < 0.4f && std::fabs(v) < 1.2f) base = rgb(120, 90, 40);
         if (u > 15.5f) base = mix(base, rgb(150, 40, 36), 0.55f);  // painted bow
         return shade(view, base, u / 20.0f * 0.6f, nv, nz, 0.45f);
     }
@@ -161,7 +181,7 @@ Colour sea_snake(const View& view, float px, float py) {
     if (head < 1) {
         float ev = std::fabs(hv * 4.3f);
         if (std::fabs(u - 19) < 1.3f && std::fabs(ev - 2.3f) < 1.1f) return rgb(255, 60, 30);
-        return shade(view, rgb(70, 150, 70), hu, hv, std::sqrt(1 - head), 0.5f);
+        return shade(view, rgb(96, 184, 96), hu, hv, std::sqrt(1 - head), 0.5f);
     }
     if (u < -22 || u > 13) return CLEAR;
     float taper = smoothstep(-22, 6, u);
@@ -169,8 +189,8 @@ Colour sea_snake(const View& view, float px, float py) {
     float w = 1.0f + 3.4f * taper;
     float d = (v - centre) / w;
     if (std::fabs(d) >= 1) return CLEAR;
-    Colour base = rgb(46, 120, 58);
-    if (std::sin(u * 1.25f) > 0.55f) base = rgb(24, 70, 34);              // dark bands
+    Colour base = rgb(70, 160, 80);
+    if (std::sin(u * 1.25f) > 0.55f) base = rgb(34, 100, 46);             // dark bands
     if (std::fabs(d) < 0.25f) base = mix(base, rgb(220, 210, 90), 0.7f);  // yellow spine
     return shade(view, base, 0, d, std::sqrt(1 - d * d), 0.5f);
 }
@@ -183,8 +203,8 @@ Colour kraken(const View& view, float px, float py) {
     float m = mu * mu + mv * mv;
     if (m < 1) {
         float mottled = fbm(u * 0.35f, v * 0.35f, 3, 77);
-        Colour base = mix(rgb(120, 30, 80), rgb(190, 70, 120), mottled);
-        if (mu > 0.55f) base = mix(base, rgb(90, 20, 60), 0.5f);
+        Colour base = mix(rgb(176, 64, 126), rgb(240, 128, 178), mottled);
+        if (mu > 0.55f) base = mix(base, rgb(140, 40, 96), 0.5f);
         return shade(view, base, mu, mv, std::sqrt(1 - m), 0.55f);
     }
     view.local(px, py, 1.5f, u, v);
@@ -194,7 +214,7 @@ Colour kraken(const View& view, float px, float py) {
         float ev = std::fabs(v);
         if (std::fabs(u + 4) < 1.6f && std::fabs(ev - 6.3f) < 1.7f)
             return std::fabs(ev - 6.3f) < 0.4f ? rgb(10, 10, 10) : rgb(250, 220, 60);
-        return shade(view, rgb(150, 44, 96), hu, hv, std::sqrt(1 - hd), 0.4f);
+        return shade(view, rgb(200, 84, 140), hu, hv, std::sqrt(1 - hd), 0.4f);
     }
     view.local(px, py, 0.5f, u, v);
     if (u < -31 || u > -6) return CLEAR;
@@ -205,7 +225,7 @@ Colour kraken(const View& view, float px, float py) {
         float w = 2.4f * (1 - t) + 0.5f;
         float d = (v - centre) / w;
         if (std::fabs(d) < 1) {
-            Colour base = rgb(160, 50, 100);
+            Colour base = rgb(210, 90, 146);
             if (std::sin(u * 1.6f + i) > 0.7f && std::fabs(d) < 0.4f) base = rgb(240, 170, 200);  // suckers
             return shade(view, base, 0, d, std::sqrt(1 - d * d));
         }
@@ -249,10 +269,10 @@ Colour shell_crab(const View& view, float px, float py) {
     float cu = (u + 1) / 9.5f, cv = v / 11.5f;
     float cd = cu * cu + cv * cv;
     if (cd < 1) {
-        Colour base = rgb(196, 78, 40);
+        Colour base = rgb(230, 112, 56);
         float ridge = std::sin(std::atan2(cv, cu) * 7);
         if (ridge > 0.8f) base = rgb(232, 170, 100);
-        if (cd < 0.18f) base = rgb(150, 46, 24);
+        if (cd < 0.18f) base = rgb(190, 76, 40);
         return shade(view, base, cu, cv, std::sqrt(1 - cd) * 1.2f, 0.6f);
     }
     view.local(px, py, 1.0f, u, v);
@@ -261,18 +281,18 @@ Colour shell_crab(const View& view, float px, float py) {
         float ku = (u - 13) / 4.6f, kv = (v - side * 7.5f) / 3.4f;
         if (ku * ku + kv * kv < 1) {
             if (u > 14.5f && std::fabs(v - side * 7.5f) < 0.7f) return rgb(60, 20, 10);  // the pincer gap
-            return shade(view, rgb(214, 90, 46), ku, kv, 1, 0.6f);
+            return shade(view, rgb(240, 128, 70), ku, kv, 1, 0.6f);
         }
         // Arm from the body to the claw.
         float au = u - 6, av = v - side * (5 + au * 0.35f);
-        if (au > 0 && au < 6 && std::fabs(av) < 1.6f) return shade(view, rgb(170, 64, 34), 0, av, 1);
+        if (au > 0 && au < 6 && std::fabs(av) < 1.6f) return shade(view, rgb(206, 96, 52), 0, av, 1);
         // Three legs to each side.
         for (int i = 0; i < 3; ++i) {
             float lu0 = 2 - i * 4.2f;
             float lv = side * v - 9;
             if (lv > 0 && lv < 7) {
                 float lu = u - (lu0 - lv * 0.55f);
-                if (std::fabs(lu) < 1.1f) return shade(view, rgb(150, 56, 30), lu, 0.3f, 1);
+                if (std::fabs(lu) < 1.1f) return shade(view, rgb(196, 90, 50), lu, 0.3f, 1);
             }
         }
         // Eye stalks.
@@ -296,7 +316,7 @@ Colour leviathan(const View& view, float px, float py) {
     if (u < -30 && u > -41) {
         float span = (u + 30) * -0.9f;
         if (std::fabs(v) < span && std::fabs(v) > (u + 41) * 0.3f)
-            return shade(view, rgb(18, 52, 62), 0, v / 10, 1);
+            return shade(view, rgb(40, 118, 124), 0, v / 10, 1);
     }
     float a = 33.0f;
     float x = (u + 1) / a;
@@ -305,8 +325,8 @@ Colour leviathan(const View& view, float px, float py) {
         if (std::fabs(v) < w) {
             float nv = v / w;
             float glow = value_noise(u * 0.45f, v * 0.6f, 911);
-            Colour base = mix(rgb(14, 40, 50), rgb(30, 76, 84), 1 - std::fabs(nv));
-            if (glow > 0.82f && std::fabs(nv) > 0.35f) base = rgb(90, 240, 230);  // lights along the flanks
+            Colour base = mix(rgb(40, 118, 124), rgb(96, 186, 180), 1 - std::fabs(nv));
+            if (glow > 0.82f && std::fabs(nv) > 0.35f) base = rgb(220, 255, 250);  // lights along the flanks
             if (std::fabs(std::fabs(v) - 6.5f) < 1.6f && std::fabs(u - 24) < 1.8f) base = rgb(255, 180, 40);
             if (u > 27 && std::fabs(v) < 7 && std::fabs(v) > 1.5f && std::fabs(u - 29.5f) < 0.6f)
                 base = rgb(8, 14, 18);  // jaw line
@@ -334,7 +354,7 @@ Colour pellet(const View& view, float px, float py) {
     float x = u / 3.6f, y = v / 2.1f;
     float d = x * x + y * y;
     if (d >= 1) return CLEAR;
-    Colour base = u > 1.4f ? rgb(160, 255, 200) : rgb(40, 170, 90);
+    Colour base = u > 1.4f ? rgb(255, 220, 170) : rgb(250, 110, 50);
     return shade(view, base, x * 0.3f, y, std::sqrt(1 - d), 0.8f);
 }
 
@@ -343,8 +363,8 @@ Colour mortar(const View& view, float px, float py) {
     view.local(px, py, 0, u, v);
     float d = (u * u + v * v) / (6.2f * 6.2f);
     if (d < 1) {
-        Colour base = rgb(196, 126, 56);                         // a copper shell: grey steel vanished on dark floors
-        if (std::fabs(u - 1) < 0.8f) base = rgb(250, 220, 110);  // brass band
+        Colour base = rgb(250, 220, 120);                        // a pale brass shell: grey steel vanished on dark floors
+        if (std::fabs(u - 1) < 0.8f) base = rgb(255, 250, 200);  // bright band
         return shade(view, base, u / 6.2f, v / 6.2f, std::sqrt(1 - d), 0.9f);
     }
     if (u < -4 && u > -8.5f && (std::fabs(v) < 0.8f || std::fabs(v) > 4.5f - (-4 - u)) && std::fabs(v) < 4.2f)
@@ -358,7 +378,7 @@ Colour torpedo(const View& view, float px, float py) {
     if (u < -6.5f && u > -8.5f && std::fabs(v) < 2.6f) return rgb(140, 140, 150);  // propeller
     if (std::fabs(u) < 6.8f && std::fabs(v) < 1.9f) {
         float nv = v / 1.9f;
-        Colour base = u > 4.2f ? rgb(230, 50, 40) : rgb(50, 60, 70);
+        Colour base = u > 4.2f ? rgb(230, 50, 40) : rgb(236, 196, 60);
         return shade(view, base, 0, nv, std::sqrt(1 - nv * nv), 0.7f);
     }
     return CLEAR;
@@ -518,7 +538,7 @@ Colour spine_urchin(const View& view, float px, float py) {
     float reach = 10.5f + 9.0f * std::pow(spikes, 10.0f) * (std::fmod(std::floor((a + 4) * 9 / 3.14159f), 2.0f) != 0.0f ? 1.0f : 0.6f);
     if (r < 10.5f) {
         float nz = std::sqrt(std::max(0.0f, 1 - (r / 10.5f) * (r / 10.5f)));
-        Colour base = mix(rgb(200, 70, 220), rgb(110, 30, 140), r / 10.5f);
+        Colour base = mix(rgb(236, 150, 248), rgb(180, 96, 214), r / 10.5f);
         float pores = value_noise(u * 0.9f + 20, v * 0.9f, 515);
         if (pores > 0.78f) base = rgb(255, 190, 255);
         if (r < 2.2f) base = rgb(40, 10, 50);  // the mouth on top
@@ -531,13 +551,13 @@ Colour spine_urchin(const View& view, float px, float py) {
     return CLEAR;
 }
 
-// The urchin's thrown spine: a slim hot-pink dart with a white point (violet vanished on the
-// ice shelf's blue).
+// The urchin's thrown spine: a slim orange dart with a white point (violet vanished on the ice
+// shelf's blue, hot pink on the dark water of colour-blind eyes).
 Colour spine_dart(const View& view, float px, float py) {
     float u, v;
     view.local(px, py, 0.5f, u, v);
     if (std::fabs(u) < 6.5f && std::fabs(v) < 1.6f - std::fabs(u) * 0.12f) {
-        Colour base = u > 3 ? rgb(255, 240, 230) : rgb(255, 60, 150);
+        Colour base = u > 3 ? rgb(255, 240, 230) : rgb(250, 120, 30);
         return shade(view, base, 0, v / 1.6f, 1, 0.7f);
     }
     return CLEAR;
@@ -558,14 +578,14 @@ Colour harpoon_bolt(const View& view, float px, float py) {
     return CLEAR;
 }
 
-// Sea mine: a dark red sphere with yellow horns, dropped by the second act's raiders.
+// Sea mine: a light red sphere with yellow horns, dropped by the second act's raiders.
 Colour sea_mine(const View& view, float px, float py) {
     float u, v;
     view.local(px, py, 0, u, v);
     float r = std::hypot(u, v);
     if (r < 4.6f) {
         float nz = std::sqrt(std::max(0.0f, 1 - (r / 4.6f) * (r / 4.6f)));
-        return shade(view, rgb(220, 50, 40), u / 4.6f, v / 4.6f, nz, 0.8f);
+        return shade(view, rgb(250, 130, 90), u / 4.6f, v / 4.6f, nz, 0.8f);
     }
     float a = std::atan2(v, u);
     if (r < 6.8f && std::fabs(std::sin(a * 3)) > 0.93f) return rgb(255, 220, 60);
@@ -780,7 +800,7 @@ Canvas crosshair(bool in_range) {
 // cross. The picture keeps clear rows below the float: the timer stack at the screen's
 // bottom-left corner stays off the edge.
 Canvas bonus_picture(int kind) {
-    const Colour rims[6] = {rgb(60, 220, 255), rgb(255, 200, 40), rgb(40, 255, 90), rgb(255, 70, 60),
+    const Colour rims[6] = {rgb(30, 100, 210), rgb(255, 200, 40), rgb(40, 255, 90), rgb(255, 70, 60),
                             rgb(200, 120, 255), rgb(255, 130, 20)};
     Canvas c(26, 26);
     const float cx = 13, cy = 12;
@@ -788,15 +808,15 @@ Canvas bonus_picture(int kind) {
     Colour ink = scale(rims[kind], 0.75f);
     if (kind == 0) {  // range: target rings on a round buoy
         fill_circle(c, cx, cy, 10.5f, rims[kind]);
-        fill_circle(c, cx, cy, 8.2f, rgb(245, 245, 240));
+        fill_circle(c, cx, cy, 9.0f, rgb(255, 214, 50));  // a gold face: a white one vanished on the ice
         stroke_circle(c, cx, cy, 5.4f, 1.4f, ink);
         fill_circle(c, cx, cy, 2, ink);
     } else if (kind == 1) {  // rapid fire: chevrons on a square buoy
         fill_round_rect(c, cx - 10, cy - 10, 20, 20, 3, rims[kind]);
-        fill_round_rect(c, cx - 7.5f, cy - 7.5f, 15, 15, 2, rgb(40, 30, 10));
+        fill_round_rect(c, cx - 7.5f, cy - 7.5f, 15, 15, 2, rgb(250, 240, 214));
         for (int i = 0; i < 2; ++i) {
-            draw_line(c, 8 + i * 4, 8, 11 + i * 4, 12, 1.8f, rims[kind]);
-            draw_line(c, 11 + i * 4, 12, 8 + i * 4, 16, 1.8f, rims[kind]);
+            draw_line(c, 8 + i * 4, 8, 11 + i * 4, 12, 1.8f, rgb(150, 90, 0));
+            draw_line(c, 11 + i * 4, 12, 8 + i * 4, 16, 1.8f, rgb(150, 90, 0));
         }
     } else if (kind == 2) {  // more shots: three balls on a diamond
         auto diamond = [=](float r) {
@@ -830,10 +850,10 @@ Canvas bonus_picture(int kind) {
             };
         };
         fill_sdf(c, 0, 0, 26, 26, triangle(13.0f), [&](float, float) { return rims[kind]; });
-        fill_sdf(c, 0, 0, 26, 26, triangle(9.0f), [](float, float) { return rgb(30, 20, 10); });
-        draw_line(c, cx + 1.5f, cy - 4.5f, cx - 1.5f, cy + 1, 1.6f, rgb(255, 236, 80));
-        draw_line(c, cx - 1.5f, cy + 1, cx + 1.5f, cy + 1, 1.6f, rgb(255, 236, 80));
-        draw_line(c, cx + 1.5f, cy + 1, cx - 1, cy + 6, 1.6f, rgb(255, 236, 80));
+        fill_sdf(c, 0, 0, 26, 26, triangle(9.0f), [](float, float) { return rgb(250, 240, 214); });
+        draw_line(c, cx + 1.5f, cy - 4.5f, cx - 1.5f, cy + 1, 1.6f, rgb(200, 60, 10));
+        draw_line(c, cx - 1.5f, cy + 1, cx + 1.5f, cy + 1, 1.6f, rgb(200, 60, 10));
+        draw_line(c, cx + 1.5f, cy + 1, cx - 1, cy + 6, 1.6f, rgb(200, 60, 10));
     } else {  // repair: a white cross on a red buoy
         fill_circle(c, cx, cy, 10.5f, rgb(255, 235, 230));
         fill_circle(c, cx, cy, 9, rims[kind]);
@@ -863,7 +883,7 @@ Canvas render_art(const std::string& kind, int size, float heading, float zoom) 
     else if (kind == "mortar") s = mortar;
     else if (kind == "runner") s = torpedo;
     else if (kind == "bomb")
-        s = [](const View& v, float x, float y) { return bomb(v, x, y, rgb(60, 64, 58), rgb(220, 40, 30)); };
+        s = [](const View& v, float x, float y) { return bomb(v, x, y, rgb(250, 140, 60), rgb(255, 236, 150)); };
     else if (kind == "airstrike")
         s = [](const View& v, float x, float y) { return bomb(v, x, y, rgb(214, 184, 70), rgb(240, 70, 40)); };
     else if (kind == "dart") s = dart_fish;
@@ -885,28 +905,31 @@ void make_sprites(const std::string& dist) {
     // The submarine: 36 frames, frame k while its place on the track is between 10k and 10k + 10
     // degrees; it runs at right angles to that, towards higher angles.
     save(dist, "GFX/VESSEL/submarine.bmp",
-         turning_strip(
-             48, 36, [](int k) { return k * 10.0f + 5 + 90; }, submarine));
+         with_light_rim(turning_strip(
+                            48, 36, [](int k) { return k * 10.0f + 5 + 90; }, submarine),
+                        48, rgb(236, 242, 236)));
 
     struct MonsterArt {
         const char* name;
         int size;
         Shader shader;
         float icon_zoom;
+        Colour rim;
     };
     const MonsterArt monsters[] = {
-        {"snake", 48, sea_snake, 1.0f},
-        {"kraken", 64, kraken, 1.15f},
-        {"ray", 56, manta, 1.0f},
-        {"crab", 40, shell_crab, 1.05f},
-        {"leviathan", 80, leviathan, 1.2f},
+        {"snake", 48, sea_snake, 1.0f, rgb(226, 244, 196)},
+        {"kraken", 64, kraken, 1.15f, rgb(252, 216, 232)},
+        {"ray", 56, manta, 1.0f, rgb(248, 234, 204)},
+        {"crab", 40, shell_crab, 1.05f, rgb(255, 228, 204)},
+        {"leviathan", 80, leviathan, 1.2f, rgb(196, 250, 244)},
         // The second act's kinds.
-        {"dart", 28, dart_fish, 0.95f},
-        {"ironback", 60, ironback, 1.1f},
-        {"urchin", 44, spine_urchin, 1.0f},
+        {"dart", 28, dart_fish, 0.95f, rgb(255, 246, 206)},
+        {"ironback", 60, ironback, 1.1f, rgb(242, 232, 204)},
+        {"urchin", 44, spine_urchin, 1.0f, rgb(242, 218, 255)},
     };
     for (const MonsterArt& m : monsters) {
-        save(dist, std::string("GFX/MONSTERS/") + m.name + ".bmp", turning_strip(m.size, 16, start_of_step(16), m.shader));
+        save(dist, std::string("GFX/MONSTERS/") + m.name + ".bmp",
+             with_light_rim(turning_strip(m.size, 16, start_of_step(16), m.shader), m.size, m.rim));
         // The tally icon: the creature small, heading up and to the right.
         float zoom = 20.0f / m.size * m.icon_zoom * 1.2f;
         save(dist, std::string("GFX/MONSTERS/") + m.name + "_icon.bmp",
@@ -916,21 +939,26 @@ void make_sprites(const std::string& dist) {
 
     // Shots and their shadows: 16 frames, frame k for directions from 22.5k degrees.
     const Colour shadow = rgb(6, 20, 32);
-    auto shot = [&](const char* name, int size, const Shader& s) {
-        save(dist, std::string("GFX/WEAPONS/") + name + ".bmp", turning_strip(size, 16, middle_of_step(16), s));
+    auto shot = [&](const char* name, int size, const Shader& s, const Colour& rim) {
+        save(dist, std::string("GFX/WEAPONS/") + name + ".bmp",
+             with_light_rim(turning_strip(size, 16, middle_of_step(16), s), size, rim));
         save(dist, std::string("GFX/WEAPONS/") + name + "_shadow.bmp",
              turning_strip(size, 16, middle_of_step(16), flat(s, shadow), false));
     };
-    shot("shell", 12, light_shell);
-    shot("pellet", 10, pellet);
-    shot("mortar", 18, mortar);
-    shot("bomb", 16, [](const View& v, float x, float y) { return bomb(v, x, y, rgb(60, 64, 58), rgb(220, 40, 30)); });
-    shot("airstrike", 16,
-         [](const View& v, float x, float y) { return bomb(v, x, y, rgb(214, 184, 70), rgb(240, 70, 40)); });
-    shot("harpoon", 20, harpoon_bolt);
-    shot("mine", 16, sea_mine);
-    save(dist, "GFX/WEAPONS/spine.bmp", turning_strip(16, 16, middle_of_step(16), spine_dart));
-    save(dist, "GFX/WEAPONS/runner.bmp", turning_strip(16, 16, middle_of_step(16), torpedo));
+    shot("shell", 12, light_shell, rgb(255, 246, 214));
+    shot("pellet", 10, pellet, rgb(255, 232, 222));
+    shot("mortar", 18, mortar, rgb(255, 236, 200));
+    shot(
+        "bomb", 16, [](const View& v, float x, float y) { return bomb(v, x, y, rgb(250, 140, 60), rgb(255, 236, 150)); },
+        rgb(236, 240, 232));
+    shot(
+        "airstrike", 16,
+        [](const View& v, float x, float y) { return bomb(v, x, y, rgb(214, 184, 70), rgb(240, 70, 40)); },
+        rgb(255, 244, 206));
+    shot("harpoon", 20, harpoon_bolt, rgb(255, 240, 214));
+    shot("mine", 16, sea_mine, rgb(255, 226, 214));
+    save(dist, "GFX/WEAPONS/spine.bmp", with_light_rim(turning_strip(16, 16, middle_of_step(16), spine_dart), 16, rgb(255, 222, 240)));
+    save(dist, "GFX/WEAPONS/runner.bmp", with_light_rim(turning_strip(16, 16, middle_of_step(16), torpedo), 16, rgb(236, 240, 244)));
     save(dist, "GFX/WEAPONS/runner_wake.bmp", turning_strip(16, 16, middle_of_step(16), runner_wake, false));
 
     // Planes: 8 directions, frame k flying at 45k degrees, each with its shadow on the sea.
