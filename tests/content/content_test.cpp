@@ -183,7 +183,7 @@ TEST_F(Content, EveryGeneratedPictureIsEightBitWithThePalette) {
         EXPECT_EQ(s.s->format->palette->ncolors, 256) << path;
         ++count;
     }
-    pclose(list);
+    EXPECT_EQ(pclose(list), 0) << "find over " << DIST << "/GFX failed";
     EXPECT_GT(count, 90);
 }
 
