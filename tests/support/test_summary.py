@@ -18,7 +18,7 @@ BOOKKEEPING = re.compile(
     r"^\[ *(RUN|OK|PASSED|FAILED) *\]|^\[-+\]|^\[=+\]|^Running main\(\) from|^Note: Google Test filter"
     r"|^Note: This is test shard")
 SAYS_SOMETHING = re.compile(r"(^|[^a-z])(warn|warning|note|skip|skipped|disabled|not measured|missed)([^a-z]|$)")
-CASE_SKIPPED = re.compile(r"^\[  SKIPPED \] (\S+)")
+CASE_SKIPPED = re.compile(r"^\[  SKIPPED \] (?!\d+ tests?, listed below)(\S+)")
 SKIP_REASON = re.compile(r"SKIP|[Ss]kipped")
 
 
@@ -56,7 +56,9 @@ def main(arguments):
             for line in output:
                 case_skipped = CASE_SKIPPED.match(line)
                 if case_skipped:
-                    skips.append(f"{build}: {name}: case {case_skipped.group(1)} skipped")
+                    skip = f"{build}: {name}: case {case_skipped.group(1)} skipped"
+                    if skip not in skips:
+                        skips.append(skip)
                     continue
                 if BOOKKEEPING.search(line):
                     continue
