@@ -1,51 +1,50 @@
 #!/usr/bin/env bash
 # Set up, build and run every test: the normal build, then a clang build with
 # AddressSanitizer, UndefinedBehaviorSanitizer and the fuzz smoke runs. Ends with a summary of what
-# passing tests warned about, skipped or noted, so that nothing a test says is lost in a green run.
+# passing tests warned about, skipped or noted, and of missed benchmark targets, so that nothing a
+# test says is lost in a green run, then the time each stage took.
+#
+# CI=true: a skipped test (or a GoogleTest case skipped inside a test) fails the run with its
+# reason; elsewhere a skip is listed in the summary and the run can still pass.
 set -uo pipefail
 cd "$(dirname "$0")"
+here=$(pwd)
+
+stage_names=()
+stage_seconds=()
+run_started=$SECONDS
+stage_started=$SECONDS
+stage_done() {
+  stage_names+=("$1")
+  stage_seconds+=($((SECONDS - stage_started)))
+  stage_started=$SECONDS
+}
+print_stage_times() {
+  echo "== Stage times"
+  local i
+  for i in "${!stage_names[@]}"; do
+    printf '  %-38s %4d s\n' "${stage_names[$i]}" "${stage_seconds[$i]}"
+  done
+  local total=$((SECONDS - run_started))
+  printf '  %-38s %4d s (%d min %02d s)\n' "total" "$total" $((total / 60)) $((total % 60))
+}
+
 source tools/setup.sh
 kelpwar_setup
+stage_done "setup"
 set -e
 jobs=$(nproc)
-here=$(pwd)
 
 echo "== Build (gcc)"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELPWAR_TESTS=ON > /dev/null
 cmake --build build -j"$jobs"
+stage_done "build (gcc)"
 
 echo "== Build (clang, sanitizers, fuzzers)"
 CC=clang CXX=clang++ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug \
   -DKELPWAR_SANITIZE=ON -DKELPWAR_FUZZ=ON -DKELPWAR_TESTS=ON > /dev/null
 cmake --build build-asan -j"$jobs"
-
-# What the passing tests of one build said beyond passing: skipped tests, and every line of their
-# output that warns, notes or skips (GoogleTest's own bookkeeping lines aside).
-summarise() {
-  local build=$1 log=$1/Testing/Temporary/test.sh.log
-  [ -f "$log" ] || { echo "$build: no test log"; return; }
-  awk -v build="$build" '
-    /^[0-9]+\/[0-9]+ Test: / { name = $0; sub(/^[0-9]+\/[0-9]+ Test: /, "", name); n = 0; out = 0; next }
-    /^Output:$/ { out = 1; getline; next }
-    /^<end of output>$/ { out = 0; next }
-    out { lines[++n] = $0; next }
-    /^Test (Passed|Failed|Skipped|Not Run)/ || /^Test [A-Z]/ {
-      status = $0
-      if (status ~ /^Test Passed/) {
-        for (i = 1; i <= n; ++i) {
-          line = lines[i]
-          if (line ~ /^\[ *(RUN|OK|PASSED|FAILED) *\]|^\[-+\]|^\[=+\]|^Running main\(\) from|^Note: Google Test filter/) continue
-          if (tolower(line) ~ /(^|[^a-z])(warn|warning|note|skip|skipped|disabled|not measured)([^a-z]|$)/)
-            print "  " build ": " name ": " line
-        }
-      } else if (status !~ /^Test Failed/) {
-        print "  " build ": " name ": " status
-        for (i = 1; i <= n; ++i) if (lines[i] ~ /SKIP/) print "  " build ": " name ": " lines[i]
-      }
-      n = 0
-    }
-  ' "$log" | sort -u | head -n 200
-}
+stage_done "build (clang, sanitizers)"
 
 # Tests that carry none of the known labels would be missed by "ctest -L".
 unlabelled() {
@@ -53,25 +52,43 @@ unlabelled() {
     sed -n 's/^ *Test *#[0-9]*: /  '"$1"': no label: /p'
 }
 
+# Every test of a build folder. A run that matches no test fails; the results, with the whole
+# output of passing tests, go to a JUnit file for the summary.
+run_tests() {
+  local build=$1
+  shift
+  (cd "$build" && "$@" ctest --output-on-failure --no-tests=error -j"$jobs" \
+    --test-output-size-passed 1048576 --output-junit "$here/$build/Testing/test.sh.xml")
+}
+
 set +e
 status=0
 echo "== Tests (gcc)"
-(cd build && ctest --output-on-failure -j"$jobs") || status=1
-cp build/Testing/Temporary/LastTest.log build/Testing/Temporary/test.sh.log
+rm -f build/Testing/test.sh.xml build-asan/Testing/test.sh.xml
+run_tests build || status=1
+stage_done "tests (gcc)"
 echo "== Tests (sanitizers and fuzz smoke runs)"
 # Leaks are reported; only the libraries' own known leaks are suppressed (tests/lsan.supp).
-(cd build-asan && ASAN_OPTIONS=detect_leaks=1 \
+run_tests build-asan env ASAN_OPTIONS=detect_leaks=1 \
   LSAN_OPTIONS="suppressions=$here/tests/lsan.supp:print_suppressions=0" \
-  UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$jobs") || status=1
-cp build-asan/Testing/Temporary/LastTest.log build-asan/Testing/Temporary/test.sh.log
+  UBSAN_OPTIONS=print_stacktrace=1 || status=1
+stage_done "tests (sanitizers, fuzz smoke runs)"
 
-echo "== Summary: what passing tests warned about, noted or skipped"
-notes=$( { summarise build; summarise build-asan; unlabelled build; } )
+echo "== Summary: what passing tests warned about, noted, skipped or missed"
+ci_option=()
+[ "${CI:-}" = true ] && ci_option=(--ci)
+notes=$(python3 tests/support/test_summary.py "${ci_option[@]}" \
+  build=build/Testing/test.sh.xml build-asan=build-asan/Testing/test.sh.xml) || status=1
+unlabelled_tests=$(unlabelled build)
+if [ -n "$unlabelled_tests" ]; then
+  notes=${notes:+$notes$'\n'}$unlabelled_tests
+fi
 if [ -n "$notes" ]; then
   echo "$notes"
 else
   echo "  nothing"
 fi
+print_stage_times
 if [ "$status" -ne 0 ]; then
   echo "Some tests failed."
 else

@@ -405,8 +405,12 @@ int run_benchmarks(int argc, char** argv, const std::vector<Target>& targets) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     FigureReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const size_t ran = benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    if (ran == 0) {
+        std::printf("No benchmark matches the filter: nothing was measured.\n");
+        return 1;
+    }
 
     auto& table = figures();
     // The largest level load is the slowest of the per-level loads measured in this run, in wall
@@ -425,8 +429,10 @@ int run_benchmarks(int argc, char** argv, const std::vector<Target>& targets) {
         auto measured = table.find(t.measured);
         auto reference = t.reference ? table.find(t.reference) : table.end();
         if (measured == table.end() || (t.reference && (reference == table.end() || reference->second <= 0))) {
-            std::printf("%-46s %12s %9.2f%s  not measured\n", t.what, "-", t.limit, t.unit);
+            std::printf("%-46s %12s %9.2f%s  not measured%s\n", t.what, "-", t.limit, t.unit,
+                        t.binding ? " (fails the run)" : "");
             all_met = false;
+            binding_missed = binding_missed || t.binding;
             continue;
         }
         const double value = t.reference ? measured->second / reference->second : measured->second;

@@ -106,8 +106,9 @@ struct Target {
 // exactly N iterations (bench/callgrind_counts.sh counts instructions so). 0 when not given.
 int take_iterations_option(int& argc, char** argv);
 // Runs the benchmarks registered in the program, then prints every target with its figure from
-// this run ("not measured" when the run did not measure it). Returns the exit status: 1 when a
-// binding target was missed.
+// this run: "met", "MISSED" (a timing target: the run still passes, since timings on a shared
+// machine move; ./test.sh lists it), or "not measured". Returns the exit status: 1 when a binding
+// target was missed or not measured, or when no benchmark matched the filter.
 int run_benchmarks(int argc, char** argv, const std::vector<Target>& targets);
 // Records a figure for the targets table (microseconds per iteration, or a count).
 void note_figure(const char* name, double value);

@@ -434,9 +434,27 @@ bool enter_player_folder(const Installation& installation) {
     return false;
 }
 
+// FLTK reads its user options once, from $HOME/.fltk/fltk.org/fltk.prefs, and writes that file
+// when it is missing; the launcher writes nothing outside its game folder. So the options are
+// read first thing with HOME at /dev/null, under which no folder can be made (not even by root):
+// FLTK keeps its defaults and writes nothing. HOME is put back before anything else (the X
+// connection, the player's folder, the game) reads it.
+void read_toolkit_options_writing_nothing() {
+    const char* home = std::getenv("HOME");
+    const std::string saved = home ? home : "";
+    setenv("HOME", "/dev/null", 1);
+    Fl::option(Fl::OPTION_VISIBLE_FOCUS);
+    if (home) {
+        setenv("HOME", saved.c_str(), 1);
+    } else {
+        unsetenv("HOME");
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    read_toolkit_options_writing_nothing();
     // Any other arguments are ignored, as they always were.
     if (argc == 4 && std::strcmp(argv[1], INSTALLED_SWITCH) == 0) {
         if (!enter_player_folder(Installation{argv[2], argv[3]})) return 1;

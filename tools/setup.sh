@@ -9,7 +9,7 @@ KELPWAR_PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libfltk1.3-dev libfreetype-dev fonts-dejavu-core
   xvfb xdotool imagemagick x11-utils
-  desktop-file-utils appstream lintian dpkg-dev file
+  desktop-file-utils appstream lintian dpkg-dev file python3
 )
 
 kelpwar_missing_packages() {

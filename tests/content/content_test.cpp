@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -103,17 +104,37 @@ protected:
     void TearDown() override { SDL_Quit(); }
 };
 
-// kelpwar-check on the built game folder: the shipped content and the checker agree. Warnings
-// are printed for the record (a bonus kind with sance 1.0 is a deliberate "never").
-TEST_F(Content, TheCheckerFindsNoErrorInTheGameFolder) {
+// The checker's warnings that the shipped content means, each with its reason. Any other warning
+// fails the content test, and so does an entry here that the checker no longer gives.
+struct AllowedWarning {
+    const char* warning;  // as kelpwar-check prints it, after the game folder's path
+    const char* reason;
+};
+const AllowedWarning ALLOWED_WARNINGS[] = {
+    {"SCRIPT/LEVEL1/bonusy.scr:7: warning: bonus kind #0: sance 1.0: it never appears",
+     "the first level drops no bonus, but a level needs at least one kind: its one kind never appears"},
+};
+
+// kelpwar-check on the built game folder: the shipped content and the checker agree. An error
+// fails, and so does a warning that is not on the allow-list above.
+TEST_F(Content, TheCheckerFindsNothingUnmeantInTheGameFolder) {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
     kelpcheck::Options options;
     options.folder = DIST;
     std::vector<kelpcheck::Problem> problems = kelpcheck::check(options);
+    std::vector<bool> seen(std::size(ALLOWED_WARNINGS), false);
     for (const kelpcheck::Problem& p : problems) {
-        if (p.severity == kelpcheck::Severity::ERROR) ADD_FAILURE() << kelpcheck::format(p);
-        else std::printf("%s\n", kelpcheck::format(p).c_str());
+        const std::string shown = kelpcheck::format(p);
+        bool allowed = false;
+        for (size_t i = 0; i < std::size(ALLOWED_WARNINGS); ++i) {
+            if (p.severity == kelpcheck::Severity::WARNING && shown == DIST + "/" + ALLOWED_WARNINGS[i].warning) {
+                allowed = seen[i] = true;
+            }
+        }
+        if (!allowed) ADD_FAILURE() << shown;
     }
+    for (size_t i = 0; i < std::size(ALLOWED_WARNINGS); ++i)
+        EXPECT_TRUE(seen[i]) << "allowed, but no longer given: " << ALLOWED_WARNINGS[i].warning;
 }
 
 TEST_F(Content, KeyedScriptsReadAsTheirLoadersReadThem) {
@@ -183,7 +204,7 @@ TEST_F(Content, EveryGeneratedPictureIsEightBitWithThePalette) {
         EXPECT_EQ(s.s->format->palette->ncolors, 256) << path;
         ++count;
     }
-    pclose(list);
+    EXPECT_EQ(pclose(list), 0) << "find over " << DIST << "/GFX failed";
     EXPECT_GT(count, 90);
 }
 

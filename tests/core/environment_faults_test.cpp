@@ -159,7 +159,18 @@ TEST_P(EnvironmentFault, EveryWriteFailsCleanlyAndKeepsTheOldFile) {
             ReadOnlyFolder read_only(directory, c.temporary);
             written = c.write(error);
         } else {
-            continue;  // root with a writer whose temporary name is not fixed: nothing to block
+            // Root, and a writer whose temporary name is not fixed, so no folder can take it: the
+            // write runs as an unprivileged user in a read-only folder.
+            const std::string outcome = test::as_unprivileged_user(folder.path(), [&] {
+                chmod(directory.c_str(), 0555);
+                std::string line;
+                return std::string(c.write(line) ? "1" : "0") + line;
+            });
+            chmod(directory.c_str(), 0755);
+            ASSERT_FALSE(outcome.empty()) << "the unprivileged write said nothing";
+            ASSERT_NE(outcome.rfind("child failed", 0), 0u) << outcome;
+            written = outcome[0] == '1';
+            error = outcome.substr(1);
         }
         EXPECT_FALSE(written);
         EXPECT_EQ(test::read_file(c.path), old_text);

@@ -46,12 +46,15 @@ echo "== cmake --install with DESTDIR"
 DESTDIR=$dest cmake --install "$build" --prefix "$prefix" > "$work/install.log" 2>&1 || fail "cmake --install failed"
 for f in bin/kelpwar lib/kelpwar/kelpwar lib/kelpwar/launcher share/kelpwar/SCRIPT/levels.scr \
   share/kelpwar/SCRIPT/topten.scr share/applications/kelpwar.desktop share/man/man6/kelpwar.6.gz \
-  share/metainfo/org.kelpwar.Kelpwar.metainfo.xml; do
+  share/metainfo/org.kelpwar.kelpwar.metainfo.xml; do
   [ -e "$installed/$f" ] || fail "$prefix/$f was not installed"
 done
 [ -d "$installed/share/kelpwar/GFX" ] && [ -d "$installed/share/kelpwar/SFX" ] || fail "the pictures and sounds were not installed"
 [ -x "$installed/bin/kelpwar" ] || fail "$prefix/bin/kelpwar cannot be run"
 [ ! -e "$installed/games" ] || fail "the Debian package's copy of the command was installed too"
+if find "$installed" -name .gitkeep | grep -q .; then
+  fail "git's placeholders were installed: $(find "$installed" -name .gitkeep | head -n 3)"
+fi
 if find "$installed/share/kelpwar" -perm /022 | grep -q .; then
   fail "shipped data others can write to: $(find "$installed/share/kelpwar" -perm /022 | head -n 3)"
 fi
@@ -67,7 +70,7 @@ fi
 echo "== Validators"
 desktop-file-validate "$installed/share/applications/kelpwar.desktop" > "$work/validate.log" 2>&1 ||
   fail "desktop-file-validate: $(cat "$work/validate.log")"
-appstreamcli validate --no-net "$installed/share/metainfo/org.kelpwar.Kelpwar.metainfo.xml" > "$work/validate.log" 2>&1 ||
+appstreamcli validate --pedantic --no-net "$installed/share/metainfo/org.kelpwar.kelpwar.metainfo.xml" > "$work/validate.log" 2>&1 ||
   fail "appstreamcli validate: $(cat "$work/validate.log")"
 for size in 32 48 64 128 256; do
   icon=$installed/share/icons/hicolor/${size}x${size}/apps/kelpwar.png
@@ -223,6 +226,7 @@ EOF
   status=$?
   launcher_pid=""
   [ "$status" -eq 0 ] || fail "the launcher ended with status $status on SIGTERM"
+  [ ! -e "$HOME/.fltk" ] || fail "the launcher left $(find "$HOME/.fltk" -type f | head -n 1) in the home"
   xvfb_stop
 }
 

@@ -207,14 +207,16 @@ TEST_F(PrepareFolder, AnUnwritableHomeIsReported) {
     test::write_file(base_ + "/home", "a file");
     EXPECT_FALSE(prepare());
     EXPECT_EQ(error_, "Cannot make the folder " + player_ + ": Not a directory.");
-    if (geteuid() != 0) {
-        fs::remove(base_ + "/home");
-        fs::create_directory(base_ + "/home");
-        fs::permissions(base_ + "/home", fs::perms::owner_read | fs::perms::owner_exec);
-        EXPECT_FALSE(prepare());
-        EXPECT_EQ(error_, "Cannot make the folder " + player_ + ": Permission denied.");
-        fs::permissions(base_ + "/home", fs::perms::owner_all);
-    }
+    // A home the player may not write to: root writes anywhere, so under root the second try runs
+    // as an unprivileged user.
+    fs::remove(base_ + "/home");
+    fs::create_directory(base_ + "/home");
+    fs::permissions(base_ + "/home", fs::perms::owner_read | fs::perms::owner_exec);
+    const std::string outcome = test::as_unprivileged_user(base_, [this] {
+        return std::string(prepare() ? "made" : "refused") + ": " + error_;
+    });
+    EXPECT_EQ(outcome, "refused: Cannot make the folder " + player_ + ": Permission denied.");
+    fs::permissions(base_ + "/home", fs::perms::owner_all);
 }
 
 TEST_F(PrepareFolder, MissingDataIsReported) {

@@ -1,7 +1,9 @@
 // Shared test helpers.
 #include "support/support.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -39,6 +41,47 @@ void write_file(const std::string& path, const std::string& text) {
     if (p.has_parent_path()) fs::create_directories(p.parent_path());
     std::ofstream out(path, std::ios::binary);
     out << text;
+}
+
+std::string as_unprivileged_user(const std::string& folder, const std::function<std::string()>& body) {
+    if (geteuid() != 0) return body();
+    constexpr uid_t NOBODY = 65534;
+    int channel[2];
+    if (pipe(channel) != 0) return "child failed: no pipe";
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child < 0) {
+        close(channel[0]);
+        close(channel[1]);
+        return "child failed: no fork";
+    }
+    if (child == 0) {
+        close(channel[0]);
+        std::error_code ignored;
+        bool handed = lchown(folder.c_str(), NOBODY, NOBODY) == 0;
+        for (auto it = fs::recursive_directory_iterator(folder, ignored); handed && it != fs::recursive_directory_iterator();
+             it.increment(ignored))
+            handed = lchown(it->path().c_str(), NOBODY, NOBODY) == 0;
+        std::string result = "child failed: could not become nobody";
+        if (handed && setgroups(0, nullptr) == 0 && setgid(NOBODY) == 0 && setuid(NOBODY) == 0) result = body();
+        const char* at = result.data();
+        for (size_t left = result.size(); left > 0;) {
+            const ssize_t written = write(channel[1], at, left);
+            if (written <= 0) break;
+            at += written;
+            left -= static_cast<size_t>(written);
+        }
+        _exit(0);  // no exit handlers, no leak check: the parent's state is not this child's to judge
+    }
+    close(channel[1]);
+    std::string result;
+    char buffer[4096];
+    for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;) result.append(buffer, static_cast<size_t>(n));
+    close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "child failed: it did not end normally";
+    return result;
 }
 
 std::string read_file(const std::string& path) {

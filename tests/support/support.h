@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -51,6 +52,13 @@ private:
     bool stopped_ = false;
     std::string out_, err_;
 };
+
+// Runs body as an unprivileged user when the tests run as root, who writes and makes folders
+// anywhere, so that a "Permission denied" can be shown to root's run too: in a child process, the
+// folder and everything in it handed to the user nobody, groups and user dropped. Without root
+// the body runs here. Returns what the body returned; "child failed: ..." when the child could
+// not run it.
+std::string as_unprivileged_user(const std::string& folder, const std::function<std::string()>& body);
 
 // Resets every shared global to its program-start value (and the random generator to 1).
 void reset_globals();
