@@ -68,10 +68,9 @@ rm -f build/Testing/test.sh.xml build-asan/Testing/test.sh.xml
 run_tests build || status=1
 stage_done "tests (gcc)"
 echo "== Tests (sanitizers and fuzz smoke runs)"
-# Leaks are reported; only the libraries' own known leaks are suppressed (tests/lsan.supp).
-run_tests build-asan env ASAN_OPTIONS=detect_leaks=1 \
-  LSAN_OPTIONS="suppressions=$here/tests/lsan.supp:print_suppressions=0" \
-  UBSAN_OPTIONS=print_stacktrace=1 || status=1
+# Leaks are reported; only the libraries' own known leaks are suppressed (tests/lsan.supp). Every
+# program of that build carries the sanitizers' options and that list, so ctest needs nothing here.
+run_tests build-asan || status=1
 stage_done "tests (sanitizers, fuzz smoke runs)"
 
 echo "== Summary: what passing tests warned about, noted, skipped or missed"
