@@ -57,7 +57,7 @@ unlabelled() {
 run_tests() {
   local build=$1
   shift
-  (cd "$build" && "$@" ctest --output-on-failure --no-tests=error -j"$jobs" \
+  (cd "$build" && ctest "$@" --output-on-failure --no-tests=error -j"$jobs" \
     --test-output-size-passed 1048576 --output-junit "$here/$build/Testing/test.sh.xml")
 }
 
@@ -65,7 +65,9 @@ set +e
 status=0
 echo "== Tests (gcc)"
 rm -f build/Testing/test.sh.xml build-asan/Testing/test.sh.xml
-run_tests build || status=1
+# The two real-window end-to-end tests play in real time, alone on the machine; they run once, in
+# the sanitizer build, where they also look for leaks and undefined behaviour.
+run_tests build -E '^(game|launcher)_end_to_end$' || status=1
 stage_done "tests (gcc)"
 echo "== Tests (sanitizers and fuzz smoke runs)"
 # Leaks are reported; only the libraries' own known leaks are suppressed (tests/lsan.supp). Every
