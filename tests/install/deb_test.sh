@@ -14,12 +14,7 @@ artifacts=$2
 
 source "$(dirname "$0")/../support/xvfb.sh"
 
-for tool in cpack dpkg-deb lintian appstreamcli desktop-file-validate xdotool import; do
-  if ! command -v "$tool" > /dev/null; then
-    echo "FAIL: $tool is missing (tools/setup.sh installs it)."
-    exit 1
-  fi
-done
+require_tools cpack dpkg-deb lintian appstreamcli desktop-file-validate xdotool import
 
 # No dash in the folder's name: the game reads its switches anywhere in its arguments' text.
 work=$(mktemp -d "${TMPDIR:-/tmp}/kelpwar_deb_XXXXXX")

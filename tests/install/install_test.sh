@@ -13,12 +13,7 @@ prefix=/usr
 
 source "$(dirname "$0")/../support/xvfb.sh"
 
-for tool in xdotool import desktop-file-validate appstreamcli file identify readelf; do
-  if ! command -v "$tool" > /dev/null; then
-    echo "FAIL: $tool is missing (tools/setup.sh installs it)."
-    exit 1
-  fi
-done
+require_tools xdotool import desktop-file-validate appstreamcli file identify readelf
 
 # No dash in the folder's name: the game reads its switches anywhere in its arguments' text.
 work=$(mktemp -d "${TMPDIR:-/tmp}/kelpwar_install_XXXXXX")

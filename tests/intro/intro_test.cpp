@@ -145,17 +145,21 @@ protected:
         test::write_bmp8("font.bmp", 5, height, pixels, {{0, 0, 0, 0}, {255, 0, 255, 0}, {255, 255, 255, 0}});
         return load_bitmap("font.bmp", 1);
     }
+    // Five lines 30 apart rising 2 a frame under a 20-pixel font: 325 frames in all.
+    bool five_rising_lines() {
+        outro_font = one_glyph_font(20);
+        krok2 = 2;
+        krok3 = 30;
+        outro_count = 5;
+        for (int i = 0; i < 5; ++i) copy_bounded(outro_lines[i], "!");
+        return outro_font != nullptr;
+    }
 };
 
 // Five lines 30 apart rising 2 a frame under a 20-pixel font on a 480-row screen: the first frame
 // shows them from y 478, and the last is the first with y + 150 + 20 <= 0, y = 478 - 2 * 324.
 TEST_F(Outro, RisesUntilTheLastLineAndOneFontHeightHaveLeft) {
-    outro_font = one_glyph_font(20);
-    ASSERT_NE(outro_font, nullptr);
-    krok2 = 2;
-    krok3 = 30;
-    outro_count = 5;
-    for (int i = 0; i < 5; ++i) copy_bounded(outro_lines[i], "!");
+    ASSERT_TRUE(five_rising_lines());
     EXPECT_EQ(play_outro(screen), 325);
     EXPECT_EQ(pixel(320, 240), 0u);  // everything has left the screen
 }
@@ -229,12 +233,7 @@ private:
 };
 
 TEST_F(Outro, StopsAtTheFrameAfterTheSignal) {
-    outro_font = one_glyph_font(20);
-    ASSERT_NE(outro_font, nullptr);
-    krok2 = 2;
-    krok3 = 30;
-    outro_count = 5;
-    for (int i = 0; i < 5; ++i) copy_bounded(outro_lines[i], "!");
+    ASSERT_TRUE(five_rising_lines());
     StopAt input(100, 0);  // 325 frames in all
     EXPECT_THROW(play_outro(screen), GameStopped);
     EXPECT_EQ(input.shown, 100);

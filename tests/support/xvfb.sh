@@ -1,6 +1,7 @@
 # Helpers for the tests that run real programs in an X server of their own (Xvfb).
 # Source it from bash; it defines functions only and sets DISPLAY in xvfb_start.
 #
+#   require_tools TOOL...           fails the test, naming the first missing tool
 #   xvfb_start WORK [WIDTHxHEIGHT]  starts Xvfb (1024x768 unless given), DISPLAY set; returns 77
 #                                   with the reason on standard output when no server can start
 #   xvfb_stop                       ends the server started here
@@ -15,6 +16,16 @@
 #   click WINDOW X Y                a left click at a point of the window's client area
 
 xvfb_pid=""
+
+require_tools() {
+  local tool
+  for tool in "$@"; do
+    if ! command -v "$tool" > /dev/null; then
+      echo "FAIL: $tool is missing (tools/setup.sh installs it)."
+      exit 1
+    fi
+  done
+}
 
 xvfb_start() {
   local work=$1 size=${2:-1024x768}
