@@ -109,6 +109,49 @@ int kelpwar_main(int count, char** arguments);
 // Writes the frame statistics of the last level played. Returns false when the file cannot be created.
 bool write_fps_file(const char* path);
 
+// ---- Gamepads ----
+// Every pad appears through the joystick interface in one standard layout (sdl12-compat's
+// game-controller mode, switched on before SDL starts): these axes and buttons, in this order,
+// whatever the pad's maker. Sticks run from -32768 to 32767 (negative: left or up); triggers from
+// 0 (let go) to 32767 (fully pressed).
+enum PadAxis {
+    PAD_LEFT_X,
+    PAD_LEFT_Y,
+    PAD_RIGHT_X,
+    PAD_RIGHT_Y,
+    PAD_LEFT_TRIGGER,
+    PAD_RIGHT_TRIGGER,
+    PAD_AXIS_COUNT
+};
+enum PadButton {
+    PAD_A,
+    PAD_B,
+    PAD_X,
+    PAD_Y,
+    PAD_BACK,
+    PAD_GUIDE,
+    PAD_START,
+    PAD_LEFT_STICK,
+    PAD_RIGHT_STICK,
+    PAD_LEFT_SHOULDER,
+    PAD_RIGHT_SHOULDER,
+    PAD_DPAD_UP,
+    PAD_DPAD_DOWN,
+    PAD_DPAD_LEFT,
+    PAD_DPAD_RIGHT,
+    PAD_BUTTON_COUNT
+};
+// What the pads hold at this moment, all open pads together: a button is down when it is down on
+// any pad, an axis is the one farthest from rest. A pad pulled out counts as let go.
+struct PadState {
+    int connected = 0;  // pads open
+    int16_t axes[PAD_AXIS_COUNT] = {};
+    uint8_t buttons[PAD_BUTTON_COUNT] = {};
+};
+// The environment switch that makes sdl12-compat present pads in the standard layout; set before
+// SDL starts, unless the player has set it.
+constexpr const char* PAD_LAYOUT_VARIABLE = "SDL12COMPAT_USE_GAME_CONTROLLERS";
+
 // ---- Time and input ----
 // Every read of the clock, the event queue and the keyboard and mouse goes through here, so the
 // game can be driven frame by frame with recorded input and no real waiting. The real form
@@ -126,6 +169,18 @@ public:
     // Nothing to do for the real game, whose stop point is the call of platform() itself;
     // tests count the frames here.
     virtual void frame_shown() {}
+    // Every open pad, combined (SDL_JoystickGetAxis, SDL_JoystickGetButton). Pad buttons and
+    // axes also arrive as events (SDL_JOYBUTTONDOWN, SDL_JOYAXISMOTION) through poll_event and
+    // wait_event. The default is no pad at all.
+    virtual const PadState& pad_state();
+    // Opens every pad attached now, closing those opened before (the menu calls it on each pass,
+    // so a pad plugged in later is found). Returns the number opened.
+    virtual int open_pads() { return 0; }
+    // Puts the system pointer where a pad has moved the crosshair (SDL_WarpMouse).
+    virtual void warp_mouse(int x, int y) {
+        (void)x;
+        (void)y;
+    }
 };
 // Also the game's stop point: once a termination signal has arrived, it throws GameStopped (see
 // below), so every screen, menu and level, all of which wait through here, ends within a frame.

@@ -1,5 +1,6 @@
 // The spine of the program: initialisation, the outer cycle of menu and runs, and shutdown.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include <SDL_mixer.h>
@@ -29,9 +30,12 @@ const char* const FPS_FILE = "fps.txt";
 bool level_loaded = false;
 
 bool initialise() {
+    // Pads in the standard layout, whatever their maker; a player's own setting is kept.
+    setenv(PAD_LAYOUT_VARIABLE, "1", 0);
     if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE) < 0) {
         std::fprintf(stderr, "Couldn't initialize SDL: %s\n", SDL_GetError());
     }
+    platform().open_pads();
     load_settings(MISC_SCRIPT);
     if (settings.sound_enabled == 1 && Mix_OpenAudio(11025, AUDIO_U8, 2, 1024) < 0) {
         std::fprintf(stderr, "Warning: Couldn't set 11025 Hz 8-bit audio\n- Reason: %s\n", SDL_GetError());

@@ -1,6 +1,9 @@
 // The real time and input of the game: SDL's clock, event queue, keyboard and mouse.
 #include "game/core/core.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace {
 
 constexpr uint32_t WAIT_STEP_MS = 10;
@@ -30,12 +33,61 @@ public:
     }
     const uint8_t* key_state() override { return SDL_GetKeyState(nullptr); }
     uint8_t mouse_state(int* x, int* y) override { return SDL_GetMouseState(x, y); }
+    const PadState& pad_state() override;
+    int open_pads() override;
+    void warp_mouse(int x, int y) override { SDL_WarpMouse(Uint16(x), Uint16(y)); }
+
+private:
+    static constexpr int MAX_PADS = 8;
+    SDL_Joystick* pads_[MAX_PADS] = {};
+    int pad_count_ = 0;
+    PadState pad_;
 };
+
+const PadState& SdlPlatform::pad_state() {
+    pad_ = PadState{};
+    if (pad_count_ == 0) return pad_;
+    for (int i = 0; i < pad_count_; ++i) {
+        SDL_Joystick* pad = pads_[i];
+        if (!pad) continue;
+        pad_.connected += 1;
+        const int axes = std::min(SDL_JoystickNumAxes(pad), int(PAD_AXIS_COUNT));
+        for (int axis = 0; axis < axes; ++axis) {
+            const int16_t value = SDL_JoystickGetAxis(pad, axis);
+            if (std::abs(int(value)) > std::abs(int(pad_.axes[axis]))) pad_.axes[axis] = value;
+        }
+        const int buttons = std::min(SDL_JoystickNumButtons(pad), int(PAD_BUTTON_COUNT));
+        for (int button = 0; button < buttons; ++button)
+            if (SDL_JoystickGetButton(pad, button)) pad_.buttons[button] = 1;
+    }
+    return pad_;
+}
+
+int SdlPlatform::open_pads() {
+    for (int i = 0; i < pad_count_; ++i)
+        if (pads_[i]) SDL_JoystickClose(pads_[i]);
+    pad_count_ = 0;
+    // Starting the joystick part of SDL again looks for pads anew: one plugged in since is found.
+    if (SDL_WasInit(SDL_INIT_JOYSTICK)) SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) < 0) return 0;
+    SDL_JoystickEventState(SDL_ENABLE);
+    const int attached = std::min(SDL_NumJoysticks(), MAX_PADS);
+    for (int i = 0; i < attached; ++i) {
+        pads_[pad_count_] = SDL_JoystickOpen(i);
+        if (pads_[pad_count_]) pad_count_ += 1;
+    }
+    return pad_count_;
+}
 
 SdlPlatform sdl_platform;
 Platform* current = &sdl_platform;
 
 }  // namespace
+
+const PadState& Platform::pad_state() {
+    static const PadState no_pad;
+    return no_pad;
+}
 
 Platform& platform() {
     stop_point();

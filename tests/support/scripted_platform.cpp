@@ -49,6 +49,41 @@ SDL_Event motion(int x, int y) {
     return e;
 }
 
+SDL_Event pad_button_down(PadButton button) {
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    e.type = SDL_JOYBUTTONDOWN;
+    e.jbutton.which = 0;
+    e.jbutton.button = Uint8(button);
+    e.jbutton.state = SDL_PRESSED;
+    return e;
+}
+
+SDL_Event pad_button_up(PadButton button) {
+    SDL_Event e = pad_button_down(button);
+    e.type = SDL_JOYBUTTONUP;
+    e.jbutton.state = SDL_RELEASED;
+    return e;
+}
+
+SDL_Event pad_axis(PadAxis axis, int16_t value) {
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    e.type = SDL_JOYAXISMOTION;
+    e.jaxis.which = 0;
+    e.jaxis.axis = Uint8(axis);
+    e.jaxis.value = value;
+    return e;
+}
+
+PadState pad_holding(std::initializer_list<PadButton> buttons, std::initializer_list<std::pair<PadAxis, int16_t>> axes) {
+    PadState pad;
+    pad.connected = 1;
+    for (PadButton b : buttons) pad.buttons[b] = 1;
+    for (const auto& [axis, value] : axes) pad.axes[axis] = value;
+    return pad;
+}
+
 ScriptedPlatform::ScriptedPlatform(std::vector<InputFrame> frames) : frames_(std::move(frames)) {
     set_platform(this);
 }
@@ -108,6 +143,17 @@ uint8_t ScriptedPlatform::mouse_state(int* x, int* y) {
     if (x) *x = mx;
     if (y) *y = my;
     return 0;
+}
+
+const PadState& ScriptedPlatform::pad_state() {
+    if (frame_ >= frames_.size()) return no_pad_;
+    return frames_[frame_].pad;
+}
+
+void ScriptedPlatform::warp_mouse(int x, int y) {
+    warped_x_ = x;
+    warped_y_ = y;
+    warped_frame_ = frame_;
 }
 
 }  // namespace test

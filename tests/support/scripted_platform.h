@@ -4,6 +4,8 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "game/core/core.h"
@@ -12,9 +14,15 @@ namespace test {
 
 // One frame of recorded input: the events that arrive during it, the keys held, the mouse.
 struct InputFrame {
+    InputFrame() = default;
+    InputFrame(std::vector<SDL_Event> frame_events, std::vector<SDLKey> held_keys = {}, int x = 0, int y = 0,
+               PadState pads = {})
+        : events(std::move(frame_events)), held(std::move(held_keys)), mouse_x(x), mouse_y(y), pad(pads) {}
+
     std::vector<SDL_Event> events;
     std::vector<SDLKey> held;
     int mouse_x = 0, mouse_y = 0;
+    PadState pad;  // what the pads hold during the frame (connected 0: no pad)
 };
 
 SDL_Event key_down(SDLKey key, uint16_t unicode = 0);
@@ -22,6 +30,12 @@ SDL_Event key_up(SDLKey key);
 SDL_Event button_down(int button, int x, int y);
 SDL_Event button_up(int button, int x, int y);
 SDL_Event motion(int x, int y);
+// Pad events, of the first pad.
+SDL_Event pad_button_down(PadButton button);
+SDL_Event pad_button_up(PadButton button);
+SDL_Event pad_axis(PadAxis axis, int16_t value);
+// A frame's pad state with one pad connected, these buttons down and these axes set.
+PadState pad_holding(std::initializer_list<PadButton> buttons, std::initializer_list<std::pair<PadAxis, int16_t>> axes = {});
 
 // Installs itself as the platform for its lifetime. poll_event hands out the current frame's
 // events and then reports none; every delay ends the frame and advances the virtual clock.
@@ -49,6 +63,14 @@ public:
     bool wait_event(SDL_Event& event) override;
     const uint8_t* key_state() override;
     uint8_t mouse_state(int* x, int* y) override;
+    // The current frame's pads; none once the recording is used up.
+    const PadState& pad_state() override;
+    int open_pads() override { return pad_state().connected; }
+    // Where the game last put the system pointer, and in which frame (SIZE_MAX: never).
+    void warp_mouse(int x, int y) override;
+    int warped_x() const { return warped_x_; }
+    int warped_y() const { return warped_y_; }
+    size_t warped_frame() const { return warped_frame_; }
 
 private:
     void next_frame();
@@ -60,6 +82,9 @@ private:
     bool ran_out_ = false;
     size_t frames_past_end_ = 0;  // frames ended after the recording was used up
     uint8_t keys_[SDLK_LAST] = {};
+    PadState no_pad_;
+    int warped_x_ = 0, warped_y_ = 0;
+    size_t warped_frame_ = SIZE_MAX;
 };
 
 }  // namespace test
