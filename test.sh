@@ -41,8 +41,9 @@ cmake --build build -j"$jobs"
 stage_done "build (gcc)"
 
 echo "== Build (clang, sanitizers, fuzzers)"
+# The pictures and sounds are the normal build's: the same source draws the same files.
 CC=clang CXX=clang++ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug \
-  -DKELPWAR_SANITIZE=ON -DKELPWAR_FUZZ=ON -DKELPWAR_TESTS=ON > /dev/null
+  -DKELPWAR_SANITIZE=ON -DKELPWAR_FUZZ=ON -DKELPWAR_TESTS=ON -DKELPWAR_MEDIA_FROM="$here/build/dist" > /dev/null
 cmake --build build-asan -j"$jobs"
 stage_done "build (clang, sanitizers)"
 
@@ -52,34 +53,41 @@ unlabelled() {
     sed -n 's/^ *Test *#[0-9]*: /  '"$1"': no label: /p'
 }
 
-# Every test of a build folder. A run that matches no test fails; the results, with the whole
-# output of passing tests, go to a JUnit file for the summary.
+# Tests of a build folder, so many at a time, results to the named JUnit file. A run that matches
+# no test fails; the results, with the whole output of passing tests, go to the summary.
 run_tests() {
-  local build=$1
-  shift
-  (cd "$build" && ctest "$@" --output-on-failure --no-tests=error -j"$jobs" \
-    --test-output-size-passed 1048576 --output-junit "$here/$build/Testing/test.sh.xml")
+  local build=$1 junit=$2 parallel=$3
+  shift 3
+  (cd "$build" && ctest "$@" --output-on-failure --no-tests=error -j"$parallel" \
+    --test-output-size-passed 1048576 --output-junit "$here/$build/Testing/$junit")
 }
 
 set +e
 status=0
 echo "== Tests (gcc)"
-rm -f build/Testing/test.sh.xml build-asan/Testing/test.sh.xml
-# The two real-window end-to-end tests play in real time, alone on the machine; they run once, in
-# the sanitizer build, where they also look for leaks and undefined behaviour.
-run_tests build -E '^(game|launcher)_end_to_end$' || status=1
+rm -f build/Testing/test.sh.xml build-asan/Testing/test.sh.xml build-asan/Testing/e2e.xml
+# The real-window end-to-end tests of the game and the launcher play in real time; they run once,
+# in the sanitizer build, where they also look for leaks and undefined behaviour.
+run_tests build test.sh.xml "$jobs" -E '^(game|launcher)_end_to_end$' || status=1
 stage_done "tests (gcc)"
 echo "== Tests (sanitizers and fuzz smoke runs)"
 # Leaks are reported; only the libraries' own known leaks are suppressed (tests/lsan.supp). Every
 # program of that build carries the sanitizers' options and that list, so ctest needs nothing here.
-run_tests build-asan || status=1
+# The real-window tests each ask for the whole machine, so that nothing busy starves them; they
+# mostly wait on the clock, so they share it with each other only: first, together.
+run_tests build-asan e2e.xml $((2 * jobs)) -L '^e2e$' || status=1
+# Then the rest. The long plays of the campaign's cases run in the gcc build only: the golden
+# replays and the monkey play every level here, and the checker's own play (which a sanitizer's
+# report must fail) stays.
+run_tests build-asan test.sh.xml "$jobs" -LE '^e2e$' -E '^(Autoplay|ShippedReplay|HumanLikePlayer)\.' || status=1
 stage_done "tests (sanitizers, fuzz smoke runs)"
 
 echo "== Summary: what passing tests warned about, noted, skipped or missed"
 ci_option=()
 [ "${CI:-}" = true ] && ci_option=(--ci)
 notes=$(python3 tests/support/test_summary.py "${ci_option[@]}" \
-  build=build/Testing/test.sh.xml build-asan=build-asan/Testing/test.sh.xml) || status=1
+  build=build/Testing/test.sh.xml build-asan=build-asan/Testing/e2e.xml \
+  build-asan=build-asan/Testing/test.sh.xml) || status=1
 unlabelled_tests=$(unlabelled build)
 if [ -n "$unlabelled_tests" ]; then
   notes=${notes:+$notes$'\n'}$unlabelled_tests
