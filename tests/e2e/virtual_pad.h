@@ -37,7 +37,8 @@ public:
     // The pad's new position; the game sees it at the next pump of SDL's events.
     bool set_axis(int pad, PadAxis axis, int16_t value);
     bool set_button(int pad, PadButton button, bool down);
-    // Pulls out every pad still attached and stops SDL 2's parts started here.
+    // Pulls out every pad still attached and stops SDL 2's parts started here. Before SDL 1.2's
+    // SDL_Quit, which stops all of SDL 2 and frees the pads under the handles kept here.
     void stop();
 
     // SDL 2's own count of attached joysticks, virtual or not.
@@ -45,7 +46,7 @@ public:
 
     static constexpr int MAX_PADS = 4;
     // Where a trigger rests in SDL 2's raw joystick range: a game controller maps -32768..32767
-    // onto its trigger's 0..32767.
+    // onto its trigger's 0..32767, so a raw 0 would read as a trigger pressed halfway.
     static constexpr int16_t TRIGGER_AT_REST = -32768;
 
 private:
