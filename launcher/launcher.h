@@ -87,6 +87,14 @@ struct LauncherState {
     bool options_visible = false;  // the options dialog is open
 };
 
+// The keys the main window answers, as X key symbols (FLTK's key codes are the same numbers).
+constexpr int KEY_RETURN = 0xff0d, KEY_KEYPAD_ENTER = 0xff8d, KEY_ESCAPE = 0xff1b;
+// What a key pressed on the main window does, so that the launcher needs no mouse: Return (or the
+// keypad's Enter) is Play and Escape is Exit, whatever modifier is held. Nothing while the options
+// dialog is open (the main window does not react then, as to a click; there Return is the
+// dialog's OK) and nothing for any other key.
+ZoneAction key_action(const LauncherState& state, int key);
+
 // Start: reads the options file into state; on failure returns false with the message to show
 // once, and every option stays unchecked.
 bool create_options(LauncherState& state, const std::string& path, std::string& error);

@@ -179,6 +179,16 @@ public:
                 return 1;
             }
             case FL_LEAVE: cursor(FL_CURSOR_DEFAULT); return 1;
+            case FL_KEYBOARD:
+            case FL_SHORTCUT:
+                // The window holds no control, so a key comes here first or as a shortcut.
+                switch (key_action(state, Fl::event_key())) {
+                    case ZoneAction::PLAY: Image6Click(); return 1;
+                    case ZoneAction::CLOSE: Image2Click(); return 1;
+                    case ZoneAction::OPTIONS:
+                    case ZoneAction::NONE: break;
+                }
+                break;
         }
         return Fl_Double_Window::handle(event);
     }
@@ -191,7 +201,9 @@ private:
     void Image2Click();
     void Image3Click() { Image2Click(); }
 
-    // Escape is no way out; the window manager's close request (if it offers one) ends the launcher.
+    // The window manager's close request (if it offers one) ends the launcher. Escape reaches
+    // here only when the window did not take it, while the options dialog is open: then it does
+    // nothing, as a click does nothing.
     static void window_callback(Fl_Widget* w, void*) {
         if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) return;
         static_cast<Form1*>(w)->Image2Click();
@@ -202,6 +214,9 @@ private:
 };
 
 Form1* form1 = nullptr;
+
+static_assert(FL_Enter == KEY_RETURN && FL_KP_Enter == KEY_KEYPAD_ENTER && FL_Escape == KEY_ESCAPE,
+              "the launcher's keys are FLTK's key codes");
 
 // The "Video" frame: an engraved line with its caption set into the top edge.
 class GroupFrame : public Fl_Box {

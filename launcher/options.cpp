@@ -245,6 +245,16 @@ const ClickZone* zone_at(int x, int y) {
     return nullptr;
 }
 
+ZoneAction key_action(const LauncherState& state, int key) {
+    if (!state.main_enabled) return ZoneAction::NONE;
+    switch (key) {
+        case KEY_RETURN:
+        case KEY_KEYPAD_ENTER: return ZoneAction::PLAY;
+        case KEY_ESCAPE: return ZoneAction::CLOSE;
+        default: return ZoneAction::NONE;
+    }
+}
+
 bool create_options(LauncherState& state, const std::string& path, std::string& error) {
     state = LauncherState();
     return read_options_file(path, state.options, error);

@@ -41,6 +41,7 @@ private:
     static constexpr int MAX_PADS = 8;
     SDL_Joystick* pads_[MAX_PADS] = {};
     int pad_count_ = 0;
+    bool joystick_started_ = false;  // the joystick part runs from a start made here
     PadState pad_;
 };
 
@@ -68,8 +69,11 @@ int SdlPlatform::open_pads() {
         if (pads_[i]) SDL_JoystickClose(pads_[i]);
     pad_count_ = 0;
     // Starting the joystick part of SDL again looks for pads anew: one plugged in since is found.
-    if (SDL_WasInit(SDL_INIT_JOYSTICK)) SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
-    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) < 0) return 0;
+    // Only the start made here is undone: SDL_WasInit also counts a start by anyone else on the
+    // SDL 2 underneath sdl12-compat, and quitting that one as well would take their pads away.
+    if (joystick_started_ && SDL_WasInit(SDL_INIT_JOYSTICK)) SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+    joystick_started_ = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
+    if (!joystick_started_) return 0;
     SDL_JoystickEventState(SDL_ENABLE);
     const int attached = std::min(SDL_NumJoysticks(), MAX_PADS);
     for (int i = 0; i < attached; ++i) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end test of the launcher in a real X server: a stand-in game records its arguments, the
-# test clicks the picture's zones and the dialog's boxes with xdotool, checks opt.dat and the
-# game's arguments, and keeps screenshots of the windows.
+# test clicks the picture's zones and the dialog's boxes and presses Return and Escape with
+# xdotool, checks opt.dat and the game's arguments, and keeps screenshots of the windows.
 # Usage: e2e_launcher.sh LAUNCHER ARTIFACT_FOLDER LAUNCH_TOKEN PICTURE_CHECK
 # Exit status 77 (skipped) only when no X server can be started here.
 set -uo pipefail
@@ -127,13 +127,16 @@ click "$dialog" $SOFTWARE
 click "$dialog" $FULLSCREEN
 import -window root "$artifacts/options-dialog.png"
 import -window "$dialog" "$artifacts/options-dialog-alone.png"
-click "$dialog" $((dialog_width / 2)) $OK_Y
-eventually is_gone "$DIALOG" || fail "OK did not close the dialog"
-expect_file "$work/game/opt.dat" 'SW\r\nSND\r\nEF1\r\nFS\r\n' "OK after ticking sound, effect 1, software, fullscreen"
+# The last box clicked has the focus: Return is still the dialog's OK, and starts no game.
+xdotool windowfocus --sync "$dialog" key Return
+eventually is_gone "$DIALOG" || fail "Return on a ticked box did not close the dialog as OK does"
+expect_file "$work/game/opt.dat" 'SW\r\nSND\r\nEF1\r\nFS\r\n' "Return after ticking sound, effect 1, software, fullscreen"
+settle
+[ ! -e "$work/game/args.txt" ] || fail "Return in the dialog started the game"
 
-echo "== Play: the token and the switches, no zombies, again"
-click "$main" $PLAY
-eventually test -s "$work/game/args.txt" || fail "Play did not start ./kelpwar"
+echo "== Play: Return starts the game with the token and the switches, no zombies; Play again"
+xdotool windowfocus --sync "$main" key Return
+eventually test -s "$work/game/args.txt" || fail "Return did not start ./kelpwar"
 expect_file "$work/game/args.txt" "./kelpwar\n$token\n-SND\n-EF1\n-FS\n-SW\n" "the game's arguments"
 eventually no_children || fail "the ended game was left as a zombie: $(ps -o pid,stat,cmd --ppid "$launcher_pid")"
 click "$main" $PLAY
@@ -153,12 +156,10 @@ is_gone "$ERROR" || fail "a missing game was reported"
 kill -0 "$launcher_pid" 2> /dev/null || fail "the launcher ended when the game was missing"
 mv "$work/kelpwar.away" "$work/game/kelpwar"
 
-echo "== Escape is no way out; Exit ends the launcher"
+echo "== Escape ends the launcher as Exit does, and opt.dat stays as OK saved it"
 xdotool windowfocus --sync "$main" key Escape
-settle
-kill -0 "$launcher_pid" 2> /dev/null || fail "Escape ended the launcher"
-click "$main" $EXIT
-expect_ended "Exit"
+expect_ended "Escape"
+expect_file "$work/game/opt.dat" 'SW\r\nSND\r\nEF1\r\nFS\r\n' "Escape"
 
 echo "== Second start: a hand-written opt.dat, the close mark"
 printf 'HW\r\nsnd\r\n\r\nSW\r\nDB\r\nXYZ' > "$work/game/opt.dat"
@@ -193,8 +194,11 @@ import -window root "$artifacts/write-failed.png"
 dismiss_error
 is_visible "$DIALOG" || fail "the dialog closed although opt.dat was not written"
 click "$main" $PLAY
+xdotool windowfocus --sync "$dialog" key Escape
 settle
 [ "$(wc -l < "$work/game/starts.log")" -eq 2 ] || fail "the main window reacted while the dialog stayed open"
+is_visible "$DIALOG" || fail "Escape closed the dialog: OK is the only way back"
+kill -0 "$launcher_pid" 2> /dev/null || fail "Escape in the dialog ended the launcher"
 rmdir "$work/game/opt.dat"
 click "$dialog" $((dialog_width / 2)) $OK_Y
 eventually is_gone "$DIALOG" || fail "a later OK did not close the dialog"

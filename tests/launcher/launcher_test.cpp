@@ -198,6 +198,47 @@ TEST(LauncherForms, FailedSaveKeepsDialogOpenUntilALaterOkSucceeds) {
     EXPECT_EQ(state.options, EVERY_BOX_SOFTWARE);
 }
 
+// ---- Keys on the main window ----
+
+struct KeyCase {
+    const char* name;
+    int key;
+    bool dialog_open;
+    ZoneAction action;
+};
+
+class LauncherKeys : public testing::TestWithParam<KeyCase> {};
+
+TEST_P(LauncherKeys, ReturnPlaysEscapeClosesOnlyWhileTheMainWindowReacts) {
+    const KeyCase& c = GetParam();
+    LauncherState state;
+    if (c.dialog_open) open_options(state);
+    EXPECT_EQ(key_action(state, c.key), c.action);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LauncherKeys,
+    testing::Values(KeyCase{"ReturnPlays", 0xff0d, false, ZoneAction::PLAY},
+                    KeyCase{"KeypadEnterPlays", 0xff8d, false, ZoneAction::PLAY},
+                    KeyCase{"EscapeCloses", 0xff1b, false, ZoneAction::CLOSE},
+                    KeyCase{"SpaceDoesNothing", ' ', false, ZoneAction::NONE},
+                    KeyCase{"LetterDoesNothing", 'p', false, ZoneAction::NONE},
+                    KeyCase{"ReturnWhileDialogOpen", 0xff0d, true, ZoneAction::NONE},
+                    KeyCase{"EscapeWhileDialogOpen", 0xff1b, true, ZoneAction::NONE}),
+    [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+
+TEST(LauncherKeys, ReturnPlaysAgainOnceOkHasClosedTheDialog) {
+    test::TempFolder folder;
+    LauncherState state;
+    std::string error;
+    create_options(state, OPTIONS_FILE, error);
+    open_options(state);
+    ASSERT_EQ(key_action(state, KEY_RETURN), ZoneAction::NONE);
+    ASSERT_TRUE(press_ok(state, LauncherOptions(), OPTIONS_FILE, error));
+    EXPECT_EQ(key_action(state, KEY_RETURN), ZoneAction::PLAY);
+    EXPECT_EQ(key_action(state, KEY_ESCAPE), ZoneAction::CLOSE);
+}
+
 // ---- The parameter string ----
 
 struct ParameterCase {

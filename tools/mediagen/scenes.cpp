@@ -692,32 +692,65 @@ void make_menu(const std::string& dist) {
     {
         Canvas c = backdrop(34, 0.5f);
         glass_plate(c, 30, 16, 580, 448, rgb(60, 200, 255));
-        title(c, 70, "HOW TO PLAY", 42);
+        title(c, 58, "HOW TO PLAY", 38);
+        // Three columns: the key or mouse button, the pad's control for the same thing, and what
+        // it does. A pad's controls are named as printed on the common pads (A, B, X, Y, LB, RB,
+        // LT, RT, Start, Back). An empty cell draws a dim box: that column has no such control.
+        constexpr int KEY_X = 48, PAD_X = 180, CELL_W = 124, CELL_H = 22, TEXT_X = 316, TEXT_END = 592;
+        constexpr int ROW_STEP = 24, CELL_ABOVE = 16;  // the cell's top above the row's baseline
+        const Colour key_cell = rgb(30, 90, 120), pad_cell = rgb(84, 56, 120);
         struct Row {
             const char* key;
+            const char* pad;
             const char* text;
         };
-        const Row rows[] = {
-            {"LEFT / RIGHT", "slow down or speed up: the submarine never stops"},
-            {"LEFT CLICK", "fire the weapon at the pointer, inside the green ring"},
-            {"TAB", "switch to the next weapon"},
-            {"RIGHT CLICK", "call your own bomber over the pointer"},
-            {"MIDDLE CLICK", "the same: plane calls are few, use them well"},
-            {"P", "pause the game"},
-            {"ESCAPE", "leave the level (it counts as lost)"},
+        const Row level_rows[] = {
+            {"LEFT / RIGHT", "LEFT STICK, D-PAD", "slow down or speed up: it never stops"},
+            {"MOUSE", "RIGHT STICK", "aim: move the crosshair"},
+            {"LEFT CLICK", "RT or A", "fire, inside the green ring"},
+            {"TAB", "Y or RB", "switch to the next weapon"},
+            {"RIGHT CLICK", "LT or X", "call your bomber (middle click too)"},
+            {"P", "START", "pause the game"},
+            {"ESCAPE", "BACK", "leave the level (it counts as lost)"},
         };
-        int y = 112;
-        for (const Row& r : rows) {
-            fill_round_rect(c, 52, y - 19, 136, 26, 6, rgb(30, 90, 120));
-            draw_text_centred(c, 120, y, r.key, title_style(13, rgb(255, 255, 255), rgb(200, 240, 255)));
-            draw_text(c, 200, y, r.text, body_style(14));
-            y += 36;
-        }
-        draw_text(c, 56, y + 6, "Destroy every monster kind's quota to clear a level. Monsters that", body_style(14, rgb(255, 230, 170)));
-        draw_text(c, 56, y + 26, "escape cost points; shoot the buoys they leave to collect bonuses.", body_style(14, rgb(255, 230, 170)));
-        draw_text(c, 56, y + 46, "Firing heats the cannon: at the top of the gauge nothing fires.", body_style(14, rgb(255, 230, 170)));
-        draw_text(c, 56, y + 66, "Past the sixth water the harpoon joins your guns: far and heavy.", body_style(14, rgb(255, 230, 170)));
-        draw_text_centred(c, W / 2, 452, "Press any key", body_style(14, rgb(150, 210, 230)));
+        const Row menu_rows[] = {
+            {"UP / DOWN", "D-PAD, LEFT STICK", "move to another button"},
+            {"ENTER", "A or START", "choose"},
+            {"", "B", "go back"},
+        };
+        TextStyle head = title_style(12, rgb(255, 240, 200), rgb(255, 190, 60));
+        auto cell = [&](int x, int baseline, const char* label, const Colour& fill) {
+            if (!*label) {
+                stroke_round_rect(c, x + 0.5f, baseline - CELL_ABOVE + 0.5f, CELL_W - 1, CELL_H - 1, 6, 1, scale(fill, 0.8f));
+                return;
+            }
+            fill_round_rect(c, x, baseline - CELL_ABOVE, CELL_W, CELL_H, 6, fill);
+            TextStyle s = title_style(12, rgb(255, 255, 255), rgb(200, 240, 255));
+            s.face = Face::SANS_CONDENSED_BOLD;
+            if (text_width(label, s) > CELL_W - 8) throw std::runtime_error(std::string("help: a control's name overflows its box: ") + label);
+            draw_text_centred(c, x + CELL_W / 2, baseline, label, s);
+        };
+        auto rows = [&](const Row* table, int count, int baseline) {
+            for (int i = 0; i < count; ++i, baseline += ROW_STEP) {
+                cell(KEY_X, baseline, table[i].key, key_cell);
+                cell(PAD_X, baseline, table[i].pad, pad_cell);
+                TextStyle s = body_style(14);
+                if (TEXT_X + text_width(table[i].text, s) > TEXT_END) throw std::runtime_error(std::string("help: a line runs off the plate: ") + table[i].text);
+                draw_text(c, TEXT_X, baseline, table[i].text, s);
+            }
+        };
+        draw_text_centred(c, KEY_X + CELL_W / 2, 82, "KEYS AND MOUSE", head);
+        draw_text_centred(c, PAD_X + CELL_W / 2, 82, "PAD", head);
+        draw_text(c, TEXT_X, 82, "IN A LEVEL", head);
+        rows(level_rows, int(sizeof level_rows / sizeof level_rows[0]), 104);
+        draw_text(c, TEXT_X, 274, "IN THE MENUS", head);
+        rows(menu_rows, int(sizeof menu_rows / sizeof menu_rows[0]), 296);
+        const TextStyle note = body_style(14, rgb(255, 230, 170));
+        draw_text(c, 56, 370, "Destroy every monster kind's quota to clear a level. Monsters that", note);
+        draw_text(c, 56, 388, "escape cost points; shoot the buoys they leave to collect bonuses.", note);
+        draw_text(c, 56, 406, "Firing heats the cannon: at the top of the gauge nothing fires.", note);
+        draw_text(c, 56, 424, "Past the sixth water the harpoon joins your guns: far and heavy.", note);
+        draw_text_centred(c, W / 2, 448, "Press any key (B on the pad)", body_style(14, rgb(150, 210, 230)));
         save_picture(p + "help.bmp", c, false, true);
     }
     {
