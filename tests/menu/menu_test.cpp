@@ -115,6 +115,31 @@ TEST_F(MenuTest, PicturesAreLoggedAndFreed) {
     EXPECT_EQ(menu.selected, 3) << "the highlight survives reloading";
 }
 
+// Ends the menu with GameStopped, instead of the endless Escape presses, once the recording is
+// used up, so a case that goes astray into a screen that ignores Escape fails instead of hanging.
+class StopsWhenUsedUp : public test::ScriptedPlatform {
+public:
+    using ScriptedPlatform::ScriptedPlatform;
+    bool wait_event(SDL_Event& event) override {
+        const bool got = ScriptedPlatform::wait_event(event);
+        if (ran_out()) throw GameStopped{};
+        return got;
+    }
+    void delay(uint32_t milliseconds) override {
+        ScriptedPlatform::delay(milliseconds);
+        if (ran_out()) throw GameStopped{};
+    }
+};
+
+// The menu's result, or MENU_NONE when the recording was used up before it ended.
+int menu_result(SDL_Surface* surface) {
+    try {
+        return run_menu(menu, surface);
+    } catch (const GameStopped&) {
+        return MENU_NONE;
+    }
+}
+
 struct HighlightCase {
     const char* name;
     int start;
@@ -170,8 +195,9 @@ TEST_P(Highlight, MovesWithHeldKeysAndWraps) {
         int32_t* r = menu.buttons[b];
         r[0] = 10, r[1] = 10 + 30 * b, r[2] = 100, r[3] = 20;
     }
-    test::ScriptedPlatform input(c.frames);
-    EXPECT_EQ(run_menu(menu, screen), c.result);
+    menu.font = fixture_font();  // for the code screen, should a case stray there
+    StopsWhenUsedUp input(c.frames);
+    EXPECT_EQ(menu_result(screen), c.result);
     EXPECT_FALSE(input.ran_out());
     EXPECT_EQ(menu.selected, c.selected);
     // The highlighted button is copied from the highlighted picture.
@@ -283,8 +309,8 @@ TEST_P(AnyKeyScreen, EndsOnAKeyOrPadButtonPress) {
         {{c.closing}, {}}};
     for (int b = c.button; b < BUTTON_EXIT; ++b) frames.push_back(pad_press(PAD_DPAD_DOWN));
     frames.push_back(pad_press(PAD_A));
-    test::ScriptedPlatform input(frames);
-    EXPECT_EQ(run_menu(menu, screen), MENU_LEAVE);
+    StopsWhenUsedUp input(frames);
+    EXPECT_EQ(menu_result(screen), MENU_LEAVE);
     EXPECT_FALSE(input.ran_out());
     EXPECT_EQ(input.frame(), frames.size() - 1) << "every frame was read";
 }
