@@ -244,8 +244,14 @@ int run_menu(Menu& m, SDL_Surface* surface) {
     SDL_ShowCursor(SDL_ENABLE);
     // A pad plugged in since the last menu is found here.
     platform().open_pads();
+    // Where the stick is when the menu (or the menu again after another screen) comes up is its
+    // rest: a stick already pushed then has to come back before it steps.
     StickAxis stick;
-    stick_step(stick, platform().pad_state().axes[PAD_LEFT_Y]);
+    auto rest_stick_here = [&stick] {
+        stick = StickAxis{};
+        stick_step(stick, platform().pad_state().axes[PAD_LEFT_Y]);
+    };
+    rest_stick_here();
     // The menu is on the screen from the start, not only after the first key or mouse move:
     // otherwise the last frame of the intro or of a level would stay up until the player touches
     // something.
@@ -276,6 +282,7 @@ int run_menu(Menu& m, SDL_Surface* surface) {
             m.chosen = MENU_NONE;
         }
         draw_highlight(m, surface);
+        const bool opens_screen = m.chosen == BUTTON_CODE || m.chosen == BUTTON_TOP_TEN || m.chosen == BUTTON_HELP;
         switch (m.chosen) {
             case BUTTON_NEW_GAME:
                 result = MENU_START_RUN;
@@ -308,6 +315,7 @@ int run_menu(Menu& m, SDL_Surface* surface) {
             default:
                 break;
         }
+        if (opens_screen) rest_stick_here();
         if (surface) SDL_Flip(surface);
     }
     return result;
