@@ -107,12 +107,57 @@ bool make_rect(int64_t x, int64_t y, int64_t w, int64_t h, SDL_Rect& rect) {
     return true;
 }
 
-// Waits until a key is pressed; other events are dropped.
+// Waits until a key or a pad button is pressed; other events, releases among them, are dropped.
 void wait_for_key_press() {
     SDL_Event event;
     while (platform().wait_event(event)) {
-        if (event.type == SDL_KEYDOWN) return;
+        if (event.type == SDL_KEYDOWN || event.type == SDL_JOYBUTTONDOWN) return;
     }
+}
+
+// The button whose rectangle holds the point, MENU_NONE for none; the first one listed wins where
+// rectangles overlap.
+int button_at(const Menu& m, int x, int y) {
+    for (int b = 0; b < MENU_BUTTONS; ++b) {
+        const int32_t* r = m.buttons[b];
+        if (r[2] <= 0 || r[3] <= 0) continue;
+        if (x >= r[0] && y >= r[1] && int64_t(x) < int64_t(r[0]) + r[2] && int64_t(y) < int64_t(r[1]) + r[3]) return b;
+    }
+    return MENU_NONE;
+}
+
+// What one event of the pad or the mouse does in the menu. Keys are read from what is held, as
+// before; these act once, on the event itself, so the press that chose a button is not read again
+// by the screen it opens (that screen sees at most its release, which does nothing).
+struct MenuPointing {
+    int step = 0;             // -1 up, 1 down
+    int hovered = MENU_NONE;  // the pointer moved onto this button
+    bool choose = false;      // A, Start or a left click on a button
+};
+
+MenuPointing menu_pointing(const Menu& m, const SDL_Event& event, StickAxis& stick) {
+    MenuPointing p;
+    switch (event.type) {
+        case SDL_JOYBUTTONDOWN:
+            if (event.jbutton.button == PAD_DPAD_UP) p.step = -1;
+            if (event.jbutton.button == PAD_DPAD_DOWN) p.step = 1;
+            if (event.jbutton.button == PAD_A || event.jbutton.button == PAD_START) p.choose = true;
+            break;
+        case SDL_JOYAXISMOTION:
+            if (event.jaxis.axis == PAD_LEFT_Y) p.step = stick_step(stick, event.jaxis.value);
+            break;
+        case SDL_MOUSEMOTION:
+            p.hovered = button_at(m, event.motion.x, event.motion.y);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button != SDL_BUTTON_LEFT) break;
+            p.hovered = button_at(m, event.button.x, event.button.y);
+            p.choose = p.hovered != MENU_NONE;
+            break;
+        default:
+            break;
+    }
+    return p;
 }
 
 // Draws a full-screen picture and presents it twice, so both buffers of a double-buffered screen
@@ -186,9 +231,27 @@ static void draw_highlight(const Menu& m, SDL_Surface* surface) {
     }
 }
 
+// Moves the highlight one button up (-1) or down (1), wrapping round at either end.
+static void step_highlight(Menu& m, int way) {
+    if (way < 0) m.selected = m.selected <= 0 ? MENU_BUTTONS - 1 : m.selected - 1;
+    if (way > 0) m.selected = m.selected >= MENU_BUTTONS - 1 ? 0 : m.selected + 1;
+    play_sound(m.button_sound, CHANNEL_SCREENS, 0);
+}
+
 int run_menu(Menu& m, SDL_Surface* surface) {
     play_sound(m.menu_sound, CHANNEL_SCREENS, 0);
-    SDL_ShowCursor(SDL_DISABLE);
+    // The pointer can choose buttons here; the level hides it again when play starts.
+    SDL_ShowCursor(SDL_ENABLE);
+    // A pad plugged in since the last menu is found here.
+    platform().open_pads();
+    // Where the stick is when the menu (or the menu again after another screen) comes up is its
+    // rest: a stick already pushed then has to come back before it steps.
+    StickAxis stick;
+    auto rest_stick_here = [&stick] {
+        stick = StickAxis{};
+        stick_step(stick, platform().pad_state().axes[PAD_LEFT_Y]);
+    };
+    rest_stick_here();
     // The menu is on the screen from the start, not only after the first key or mouse move:
     // otherwise the last frame of the intro or of a level would stay up until the player touches
     // something.
@@ -203,21 +266,23 @@ int run_menu(Menu& m, SDL_Surface* surface) {
         blit_whole(m.main1, 0, 0, surface);
         // The keys are read from what is held after each event, so any event that arrives while
         // an arrow is held moves the highlight again.
-        if (held[SDLK_UP]) {
-            m.selected = m.selected <= 0 ? MENU_BUTTONS - 1 : m.selected - 1;
+        if (held[SDLK_UP]) step_highlight(m, -1);
+        if (held[SDLK_DOWN]) step_highlight(m, 1);
+        // The pad and the mouse, after the held keys: a click chooses the button under the pointer.
+        const MenuPointing pointing = menu_pointing(m, event, stick);
+        if (pointing.step != 0) step_highlight(m, pointing.step);
+        if (pointing.hovered != MENU_NONE && pointing.hovered != m.selected) {
+            m.selected = pointing.hovered;
             play_sound(m.button_sound, CHANNEL_SCREENS, 0);
         }
-        if (held[SDLK_DOWN]) {
-            m.selected = m.selected >= MENU_BUTTONS - 1 ? 0 : m.selected + 1;
-            play_sound(m.button_sound, CHANNEL_SCREENS, 0);
-        }
-        if (held[SDLK_RETURN]) {
+        if (held[SDLK_RETURN] || pointing.choose) {
             m.chosen = m.selected;
             play_sound(m.press_sound, CHANNEL_SCREENS, 0);
         } else {
             m.chosen = MENU_NONE;
         }
         draw_highlight(m, surface);
+        const bool opens_screen = m.chosen == BUTTON_CODE || m.chosen == BUTTON_TOP_TEN || m.chosen == BUTTON_HELP;
         switch (m.chosen) {
             case BUTTON_NEW_GAME:
                 result = MENU_START_RUN;
@@ -250,6 +315,7 @@ int run_menu(Menu& m, SDL_Surface* surface) {
             default:
                 break;
         }
+        if (opens_screen) rest_stick_here();
         if (surface) SDL_Flip(surface);
     }
     return result;

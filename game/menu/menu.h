@@ -56,11 +56,14 @@ void load_menu(Menu& m, const char* path);
 // The keys of menu.scr, in the order they are tested.
 std::vector<ScriptKey> menu_script_keys();
 // Runs the main menu: MENU_START_RUN with current_level, score (and for a new game
-// laser_energy) set, or MENU_LEAVE.
+// laser_energy) set, or MENU_LEAVE. The arrow keys and Return, a pad (d-pad or left stick, A or
+// Start) and the pointer (over a button, a left click) move the highlight and choose. Looks for
+// pads anew on each call and shows the pointer.
 int run_menu(Menu& m, SDL_Surface* surface);
 void free_menu(Menu& m);
 // The loading screen with the bar filled to percent (0..100).
 void show_loading(Menu& m, int percent, SDL_Surface* surface);
+// Both end on the next press of a key or a pad button.
 void show_help(Menu& m, SDL_Surface* surface);
 void show_top_ten(Menu& m, SDL_Surface* surface);
 // Reads a level code; on a match sets current_level and returns the sum of the par scores of the

@@ -115,6 +115,31 @@ TEST_F(MenuTest, PicturesAreLoggedAndFreed) {
     EXPECT_EQ(menu.selected, 3) << "the highlight survives reloading";
 }
 
+// Ends the menu with GameStopped, instead of the endless Escape presses, once the recording is
+// used up, so a case that goes astray into a screen that ignores Escape fails instead of hanging.
+class StopsWhenUsedUp : public test::ScriptedPlatform {
+public:
+    using ScriptedPlatform::ScriptedPlatform;
+    bool wait_event(SDL_Event& event) override {
+        const bool got = ScriptedPlatform::wait_event(event);
+        if (ran_out()) throw GameStopped{};
+        return got;
+    }
+    void delay(uint32_t milliseconds) override {
+        ScriptedPlatform::delay(milliseconds);
+        if (ran_out()) throw GameStopped{};
+    }
+};
+
+// The menu's result, or MENU_NONE when the recording was used up before it ended.
+int menu_result(SDL_Surface* surface) {
+    try {
+        return run_menu(menu, surface);
+    } catch (const GameStopped&) {
+        return MENU_NONE;
+    }
+}
+
 struct HighlightCase {
     const char* name;
     int start;
@@ -170,8 +195,9 @@ TEST_P(Highlight, MovesWithHeldKeysAndWraps) {
         int32_t* r = menu.buttons[b];
         r[0] = 10, r[1] = 10 + 30 * b, r[2] = 100, r[3] = 20;
     }
-    test::ScriptedPlatform input(c.frames);
-    EXPECT_EQ(run_menu(menu, screen), c.result);
+    menu.font = fixture_font();  // for the code screen, should a case stray there
+    StopsWhenUsedUp input(c.frames);
+    EXPECT_EQ(menu_result(screen), c.result);
     EXPECT_FALSE(input.ran_out());
     EXPECT_EQ(menu.selected, c.selected);
     // The highlighted button is copied from the highlighted picture.
@@ -201,6 +227,129 @@ INSTANTIATE_TEST_SUITE_P(
                       0,
                       MENU_START_RUN}),
     [](const testing::TestParamInfo<HighlightCase>& info) { return std::string(info.param.name); });
+
+// ---- The pad and the mouse ----
+
+InputFrame pad_press(PadButton b) { return {{test::pad_button_down(b), test::pad_button_up(b)}, {}}; }
+InputFrame stick(PadAxis axis, int16_t value) { return {{test::pad_axis(axis, value)}, {}}; }
+InputFrame pointer(SDL_Event e) { return {{e}, {}}; }
+InputFrame click(int x, int y, int button = SDL_BUTTON_LEFT) {
+    return {{test::button_down(button, x, y), test::button_up(button, x, y)}, {}};
+}
+
+// Button b covers x 10..109 and y 10+30b..29+30b.
+INSTANTIATE_TEST_SUITE_P(
+    PadAndMouse, Highlight,
+    testing::Values(
+        HighlightCase{"DpadUpWrapsAndAChooses", 0, {pad_press(PAD_DPAD_UP), pad_press(PAD_A)}, 4, MENU_LEAVE},
+        HighlightCase{"DpadDownWrapsAndStartChooses", 4, {pad_press(PAD_DPAD_DOWN), pad_press(PAD_START)}, 0, MENU_START_RUN},
+        HighlightCase{"ReleasesBAndOtherButtonsDoNothing",
+                      3,
+                      {pointer(test::pad_button_up(PAD_DPAD_DOWN)), pointer(test::pad_button_up(PAD_A)), pad_press(PAD_B),
+                       pad_press(PAD_X), pad_press(PAD_DPAD_LEFT), pad_press(PAD_BACK), pad_press(PAD_DPAD_DOWN), pad_press(PAD_A)},
+                      4,
+                      MENU_LEAVE},
+        HighlightCase{"StickStepsOncePerPush",
+                      2,
+                      {stick(PAD_LEFT_Y, 20000), stick(PAD_LEFT_Y, 32767), stick(PAD_LEFT_Y, 10000), stick(PAD_LEFT_Y, 20000),
+                       stick(PAD_LEFT_Y, 0), stick(PAD_LEFT_Y, 20000), pad_press(PAD_A)},
+                      4,
+                      MENU_LEAVE},
+        HighlightCase{"StickPushedOverToTheOtherSideStepsAtOnce",
+                      1,
+                      {stick(PAD_LEFT_Y, -32768), stick(PAD_LEFT_Y, 32767), stick(PAD_LEFT_Y, -32768), pad_press(PAD_A)},
+                      0,
+                      MENU_START_RUN},
+        HighlightCase{"StickBelowHalfAndOtherAxesDoNothing",
+                      0,
+                      {stick(PAD_LEFT_Y, 16000), stick(PAD_LEFT_Y, 0), stick(PAD_LEFT_Y, -16000), stick(PAD_LEFT_X, 30000),
+                       stick(PAD_RIGHT_Y, 30000), stick(PAD_LEFT_TRIGGER, 32767), pad_press(PAD_A)},
+                      0,
+                      MENU_START_RUN},
+        HighlightCase{"StickHeldWhenTheMenuOpensMustComeBackFirst",
+                      4,
+                      {{{test::pad_axis(PAD_LEFT_Y, 30000)}, {}, 0, 0, test::pad_holding({}, {{PAD_LEFT_Y, 30000}})},
+                       stick(PAD_LEFT_Y, 0),
+                       stick(PAD_LEFT_Y, 30000),
+                       pad_press(PAD_A)},
+                      0,
+                      MENU_START_RUN},
+        HighlightCase{"StickLetGoWhileHelpWasUpStepsAgainAfterIt",
+                      4,
+                      {stick(PAD_LEFT_Y, -20000), pad_press(PAD_A), stick(PAD_LEFT_Y, 0), pad_press(PAD_B),
+                       stick(PAD_LEFT_Y, -20000), stick(PAD_LEFT_Y, 0), stick(PAD_LEFT_Y, -20000), stick(PAD_LEFT_Y, 0),
+                       stick(PAD_LEFT_Y, -20000), pad_press(PAD_A)},
+                      0,
+                      MENU_START_RUN},
+        HighlightCase{"PointerHighlightsTheButtonUnderItAndReturnChoosesIt",
+                      4,
+                      {pointer(test::motion(60, 20)), pointer(test::motion(300, 300)), pointer(test::motion(110, 20)), press(SDLK_RETURN)},
+                      0,
+                      MENU_START_RUN},
+        HighlightCase{"ClickChoosesTheButtonUnderIt", 0, {click(109, 149)}, 4, MENU_LEAVE},
+        HighlightCase{"ClicksOutsideOrOfOtherButtonsDoNothing",
+                      4,
+                      {click(110, 15), click(50, 30), click(9, 15), click(60, 20, SDL_BUTTON_RIGHT), click(60, 20, SDL_BUTTON_MIDDLE),
+                       press(SDLK_RETURN)},
+                      4,
+                      MENU_LEAVE}),
+    [](const testing::TestParamInfo<HighlightCase>& info) { return std::string(info.param.name); });
+
+// The help and the top ten, chosen with the pad, end on the next press of a key or a pad button;
+// releases, pointer moves and sticks before it are not presses. Had any of them ended the screen,
+// the menu would have read the rest (the pointer over exit, the closing press) and gone elsewhere.
+struct AnyKeyCase {
+    const char* name;
+    int button;
+    SDL_Event closing;
+};
+
+class AnyKeyScreen : public MenuTest, public testing::WithParamInterface<AnyKeyCase> {};
+
+TEST_P(AnyKeyScreen, EndsOnAKeyOrPadButtonPress) {
+    const AnyKeyCase& c = GetParam();
+    menu.font = fixture_font();
+    menu.selected = c.button;
+    std::vector<InputFrame> frames = {
+        pad_press(PAD_A),
+        {{test::motion(60, 140), test::key_up(SDLK_a), test::pad_axis(PAD_LEFT_Y, 30000), test::pad_button_up(PAD_B)}, {}},
+        {{c.closing}, {}}};
+    for (int b = c.button; b < BUTTON_EXIT; ++b) frames.push_back(pad_press(PAD_DPAD_DOWN));
+    frames.push_back(pad_press(PAD_A));
+    StopsWhenUsedUp input(frames);
+    EXPECT_EQ(menu_result(screen), MENU_LEAVE);
+    EXPECT_FALSE(input.ran_out());
+    EXPECT_EQ(input.frame(), frames.size() - 1) << "every frame was read";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AnyKeyScreen,
+                         testing::Values(AnyKeyCase{"HelpOnB", BUTTON_HELP, test::pad_button_down(PAD_B)},
+                                         AnyKeyCase{"HelpOnDpadUp", BUTTON_HELP, test::pad_button_down(PAD_DPAD_UP)},
+                                         AnyKeyCase{"TopTenOnStart", BUTTON_TOP_TEN, test::pad_button_down(PAD_START)},
+                                         AnyKeyCase{"TopTenOnAKey", BUTTON_TOP_TEN, test::key_down(SDLK_a, 'a')}),
+                         [](const testing::TestParamInfo<AnyKeyCase>& info) { return std::string(info.param.name); });
+
+// Counts the times the pads are looked for.
+class CountsPadOpenings : public test::ScriptedPlatform {
+public:
+    using ScriptedPlatform::ScriptedPlatform;
+    int open_pads() override {
+        ++openings;
+        return ScriptedPlatform::open_pads();
+    }
+    int openings = 0;
+};
+
+TEST_F(MenuTest, EachPassLooksForPadsAndShowsThePointer) {
+    CountsPadOpenings input({press(SDLK_RETURN), release(SDLK_RETURN), press(SDLK_RETURN), release(SDLK_RETURN), press(SDLK_RETURN)});
+    for (int pass = 1; pass <= 3; ++pass) {
+        SDL_ShowCursor(SDL_DISABLE);  // as a level leaves it
+        EXPECT_EQ(run_menu(menu, screen), MENU_START_RUN);
+        EXPECT_EQ(input.openings, pass);
+        EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+    }
+    EXPECT_FALSE(input.ran_out());
+}
 
 // ---- Level codes ----
 
@@ -262,6 +411,29 @@ INSTANTIATE_TEST_SUITE_P(
                     CodeCase{"WrongCodeOneNoPerLevel", {100, 250, 400}, "gamma", "...NO\n...NO\n...NO\n", MENU_LEAVE, 9, 9},
                     CodeCase{"ParScoresAddingUpToMinusOne", {-1, 5, 0}, "BETA", "...NO\n...OK\n", MENU_START_RUN, 1, -1}),
     [](const testing::TestParamInfo<CodeCase>& info) { return std::string(info.param.name); });
+
+TEST_F(MenuTest, APadChoosesTheCodeButtonAndPicksTheCode) {
+    copy_bounded(level_table[0].code, "ALPHA");
+    copy_bounded(level_table[1].code, "BA");
+    level_table[0].par_score = 100;
+    level_count = 2;
+    menu.font = fixture_font();
+    menu.c_pos[0] = 100, menu.c_pos[1] = 100, menu.c_pos[2] = 200;
+    const PadState pad = test::pad_holding({});
+    std::vector<InputFrame> frames;
+    // Down to the code button and A; in the field: up to B, take it, down to A, take it, Start.
+    for (PadButton b : {PAD_DPAD_DOWN, PAD_A, PAD_DPAD_UP, PAD_A, PAD_DPAD_DOWN, PAD_A, PAD_START}) {
+        frames.push_back({{test::pad_button_down(b), test::pad_button_up(b)}, {}, 0, 0, pad});
+    }
+    test::ScriptedPlatform input(frames);
+    test::CapturedOutput output;
+    EXPECT_EQ(run_menu(menu, screen), MENU_START_RUN);
+    output.stop();
+    EXPECT_FALSE(input.ran_out());
+    EXPECT_EQ(output.out(), "...NO\n...OK\n");
+    EXPECT_EQ(current_level, 1);
+    EXPECT_EQ(score, 100);
+}
 
 // ---- Loading screen ----
 
