@@ -385,14 +385,15 @@ void press(std::vector<PadRun>& runs, PadButton button, int frames) {
     runs.push_back({1, NO_PAD, {pad_button_up(button)}});
 }
 
-// Back pressed to leave, then a pad button for the game-over screen. Returns the index of the
-// recorded frame in which Back is pressed.
+// Back pressed to leave, then Start for the game-over screen, which also ends a pause opened by
+// mistake instead of waiting for ever. Returns the index of the recorded frame in which Back is
+// pressed.
 size_t leave(std::vector<PadRun>& runs) {
     runs.push_back({3, NO_PAD});
     size_t back_frame = 0;
     for (const PadRun& run : runs) back_frame += size_t(run.frames);
     press(runs, PAD_BACK, 1);
-    runs.push_back({1, NO_PAD, {pad_button_down(PAD_B)}});
+    runs.push_back({1, NO_PAD, {pad_button_down(PAD_START)}});
     return back_frame;
 }
 
