@@ -2,6 +2,7 @@
 // paced at one frame per 25 ms, until the level is won, lost or left.
 #include "game/level/level.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -26,7 +27,72 @@ uint32_t next_tick = FRAME_MILLISECONDS;
 
 bool held(const uint8_t* keys, SDLKey key) { return keys && keys[key] != 0; }
 
+// Pad buttons and axes arrive as events too, but the loop reads the pad's state instead, and a
+// pad's events never become the frame's event: a stick at rest still sends small motions, which
+// would otherwise stop a held mouse button from firing.
+bool pad_event(const SDL_Event& event) {
+    return event.type == SDL_JOYAXISMOTION || event.type == SDL_JOYBALLMOTION || event.type == SDL_JOYHATMOTION ||
+           event.type == SDL_JOYBUTTONDOWN || event.type == SDL_JOYBUTTONUP;
+}
+
+// What the pad asks of one frame, in the terms of the keys and the mouse.
+struct PadControls {
+    bool left = false, right = false;  // the arrows held
+    bool fire = false;                 // the left button held
+    bool plane = false;                // a right click
+    bool next_weapon = false;          // Tab held
+    bool pause = false;                // P pressed
+    bool leave = false;                // Escape pressed
+};
+
+// Reads the pad for this frame. A button is down while held and also in a frame its press arrived
+// in, so a tap that comes and goes within 25 ms counts, as a click does; a trigger is down past
+// a quarter of its travel and stays down until below an eighth, so a finger resting near the
+// mark does not call a plane twice. A control let go (or pressed afresh) is no longer latched.
+// Steering is never latched, like the arrows held from the prepare screen.
+PadControls read_pad(LevelLoop& loop, const PadState& pad, const bool (&pressed)[PAD_BUTTON_COUNT]) {
+    bool down[PAD_CONTROL_COUNT];
+    for (int button = 0; button < PAD_BUTTON_COUNT; ++button) {
+        down[button] = pad.buttons[button] != 0 || pressed[button];
+        if (!pad.buttons[button] || pressed[button]) loop.pad_latched[button] = false;
+    }
+    const auto read_trigger = [&](int control, int16_t value) {
+        down[control] = value > PAD_TRIGGER_PRESS || (loop.pad_down[control] && value >= PAD_TRIGGER_RELEASE);
+        if (!down[control]) loop.pad_latched[control] = false;
+    };
+    read_trigger(PAD_LEFT_TRIGGER_CONTROL, pad.axes[PAD_LEFT_TRIGGER]);
+    read_trigger(PAD_RIGHT_TRIGGER_CONTROL, pad.axes[PAD_RIGHT_TRIGGER]);
+
+    const auto active = [&](int control) { return down[control] && !loop.pad_latched[control]; };
+    const auto pressed_now = [&](int control) {
+        return active(control) && (!loop.pad_down[control] || (control < PAD_BUTTON_COUNT && pressed[control]));
+    };
+    PadControls controls;
+    controls.left = pad.axes[PAD_LEFT_X] < -PAD_STEER_THRESHOLD || down[PAD_DPAD_LEFT];
+    controls.right = pad.axes[PAD_LEFT_X] > PAD_STEER_THRESHOLD || down[PAD_DPAD_RIGHT];
+    controls.fire = active(PAD_A) || active(PAD_RIGHT_TRIGGER_CONTROL);
+    controls.plane = pressed_now(PAD_X) || pressed_now(PAD_LEFT_TRIGGER_CONTROL);
+    controls.next_weapon = active(PAD_Y) || active(PAD_RIGHT_SHOULDER);
+    controls.pause = active(PAD_START);
+    controls.leave = active(PAD_BACK);
+    for (int control = 0; control < PAD_CONTROL_COUNT; ++control) loop.pad_down[control] = down[control];
+    return controls;
+}
+
 }  // namespace
+
+void pad_crosshair_step(int32_t& x, int32_t& y, int16_t stick_x, int16_t stick_y) {
+    const double along_x = stick_x, along_y = stick_y;
+    const double distance = std::sqrt(along_x * along_x + along_y * along_y);
+    if (distance <= PAD_AIM_DEAD_ZONE) return;
+    const double tilt =
+        std::min(1.0, (distance - PAD_AIM_DEAD_ZONE) / double(PAD_AIM_FULL_TILT - PAD_AIM_DEAD_ZONE));
+    const double step = 1.0 + (PAD_AIM_MAX_STEP - 1) * tilt * tilt;
+    const int64_t to_x = int64_t(x) + std::lround(step * along_x / distance);
+    const int64_t to_y = int64_t(y) + std::lround(step * along_y / distance);
+    x = int32_t(std::clamp<int64_t>(to_x, 0, SCREEN_WIDTH - 1));
+    y = int32_t(std::clamp<int64_t>(to_y, 0, SCREEN_HEIGHT - 1));
+}
 
 void pace_frame() {
     const uint32_t now = platform().ticks();
@@ -60,6 +126,12 @@ void start_level_loop(LevelLoop& loop) {
     // answer (Escape would otherwise leave the level before its first frame was seen).
     loop.escape_latched = true;
     loop.pause_latched = true;
+    // On a pad every control is latched so: the answer may have been any button, and a trigger
+    // held through the screen is no order to fire.
+    for (int control = 0; control < PAD_CONTROL_COUNT; ++control) {
+        loop.pad_down[control] = false;
+        loop.pad_latched[control] = true;
+    }
 }
 
 void run_level_frame(LevelLoop& loop, bool paced) {
@@ -78,19 +150,35 @@ void run_level_frame(LevelLoop& loop, bool paced) {
         if (button == SDL_BUTTON_LEFT) fire_pressed = true;
         if (button == SDL_BUTTON_RIGHT || button == SDL_BUTTON_MIDDLE) plane_pressed = true;
     };
+    bool pad_pressed[PAD_BUTTON_COUNT] = {};
     SDL_Event event;
     while (platform().poll_event(event)) {
         note_press(event);
-        loop.frame_event = event;
+        if (event.type == SDL_JOYBUTTONDOWN && event.jbutton.button < PAD_BUTTON_COUNT)
+            pad_pressed[event.jbutton.button] = true;
+        if (!pad_event(event)) loop.frame_event = event;
     }
     note_press(loop.frame_event);
     if (loop.frame_event.type == SDL_MOUSEMOTION) platform().mouse_state(&mouse_x, &mouse_y);
 
+    // The crosshair belongs to whichever moved last, the mouse or the right stick. The stick moves
+    // it on from wherever the mouse left it and takes the system pointer along, so the next
+    // motion of the mouse starts from there instead of jumping back.
+    const PadState& pads = platform().pad_state();
+    PadControls pad = read_pad(loop, pads, pad_pressed);
+    const int32_t aimed_x = mouse_x, aimed_y = mouse_y;
+    pad_crosshair_step(mouse_x, mouse_y, pads.axes[PAD_RIGHT_X], pads.axes[PAD_RIGHT_Y]);
+    if (mouse_x != aimed_x || mouse_y != aimed_y) {
+        platform().warp_mouse(mouse_x, mouse_y);
+        // The mouse's last motion is spent: it takes the crosshair back when it moves again.
+        if (loop.frame_event.type == SDL_MOUSEMOTION) loop.frame_event.type = SDL_NOEVENT;
+    }
+
     for (int slot = 0; slot < MAX_PLANES; ++slot)
         if (plane_active(slot)) update_plane(slot, vessel);
 
-    if (fire_pressed) fire = 1;
-    if (plane_pressed && laser_energy > 0 && !plane_active(PLAYER_PLANE_SLOT)) {
+    if (fire_pressed || pad.fire) fire = 1;
+    if ((plane_pressed || pad.plane) && laser_energy > 0 && !plane_active(PLAYER_PLANE_SLOT)) {
         spawn_plane(PLAYER_PLANE_SLOT, mouse_x, mouse_y, game_rand() % PLANE_DIRECTIONS, PLAYER_PLANE_TYPE,
                     screen);
         if (plane_active(PLAYER_PLANE_SLOT)) laser_energy -= 1;
@@ -100,14 +188,17 @@ void run_level_frame(LevelLoop& loop, bool paced) {
     if (!held(keys, SDLK_ESCAPE)) loop.escape_latched = false;
     if (!held(keys, SDLK_p)) loop.pause_latched = false;
     // Escape leaves the level; the frame still runs to its end.
-    if (held(keys, SDLK_ESCAPE) && !loop.escape_latched) loop.end_state = LEVEL_LOST;
-    if (held(keys, SDLK_p) && !loop.pause_latched) {
+    if ((held(keys, SDLK_ESCAPE) && !loop.escape_latched) || pad.leave) loop.end_state = LEVEL_LOST;
+    if ((held(keys, SDLK_p) && !loop.pause_latched) || pad.pause) {
         show_pause();
         keys = platform().key_state();
+        const bool no_press[PAD_BUTTON_COUNT] = {};
+        pad = read_pad(loop, platform().pad_state(), no_press);
         // The press that ended the pause is still held for a while after it returns (a person
-        // holds a key 150 to 400 ms): it must not open the pause again, so "p" pauses anew only
-        // after it has been let go. A press of any length ends the pause once.
+        // holds a key 150 to 400 ms): it must not open the pause again, so "p" or Start pauses
+        // anew only after it has been let go. A press of any length ends the pause once.
         loop.pause_latched = true;
+        loop.pad_latched[PAD_START] = true;
     }
     // The panel always shows the tally of monsters still to come; no key turns it off.
     show_remaining = 1;
@@ -123,7 +214,8 @@ void run_level_frame(LevelLoop& loop, bool paced) {
     draw_seabed(screen);
     for (int slot = 0; slot < MOVED_PROJECTILES; ++slot) update_projectile(slot);
     if (vessel.alive != 0)
-        update_submarine(vessel, held(keys, SDLK_LEFT), held(keys, SDLK_RIGHT), fire, held(keys, SDLK_TAB), 1);
+        update_submarine(vessel, held(keys, SDLK_LEFT) || pad.left, held(keys, SDLK_RIGHT) || pad.right, fire,
+                         held(keys, SDLK_TAB) || pad.next_weapon, 1);
     update_particles(screen);
     if (vessel.alive != 0) draw_submarine(vessel, screen);
     resolve_impacts(vessel);

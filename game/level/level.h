@@ -5,8 +5,15 @@
 
 #include <cstdint>
 
+#include "game/core/core.h"
+
 // Plays the loaded level: LEVEL_WON or LEVEL_LOST (lost, or left with Escape).
 int play_level();
+
+// The pad controls the loop reads as up or down: every pad button, then the two triggers.
+constexpr int PAD_LEFT_TRIGGER_CONTROL = PAD_BUTTON_COUNT;
+constexpr int PAD_RIGHT_TRIGGER_CONTROL = PAD_BUTTON_COUNT + 1;
+constexpr int PAD_CONTROL_COUNT = PAD_BUTTON_COUNT + 2;
 
 // What the level loop carries from one frame to the next.
 struct LevelLoop {
@@ -19,6 +26,11 @@ struct LevelLoop {
     // the press that ended the prepare screen, and "p" held from the press that ended the pause.
     bool escape_latched;
     bool pause_latched;
+    // The pad as the last frame read it (a trigger is down from past a quarter of its travel
+    // until it falls back below an eighth), and the pad controls that must be let go before the
+    // loop reads them again: every one held as play begins, and Start held from the pause.
+    bool pad_down[PAD_CONTROL_COUNT];
+    bool pad_latched[PAD_CONTROL_COUNT];
 };
 // The level's start: clears the shots and monsters, starts the clock and shows the prepare screen.
 void start_level_loop(LevelLoop& loop);
@@ -30,6 +42,17 @@ constexpr unsigned FRAME_MILLISECONDS = 25;
 void pace_frame();
 // Puts the pacing back to its program-start state (the first frame ever is not held back); tests only.
 void reset_frame_pacing();
+// How the loop reads a pad. Stick and trigger values are those of PadState.
+constexpr int PAD_STEER_THRESHOLD = 12000;  // left stick sideways past this: an arrow held
+constexpr int PAD_TRIGGER_PRESS = 8192;     // a trigger past a quarter of its travel is down...
+constexpr int PAD_TRIGGER_RELEASE = 4096;   // ...until it falls back below an eighth
+constexpr int PAD_AIM_DEAD_ZONE = 8000;     // right stick: no aim up to this distance from rest
+constexpr int PAD_AIM_FULL_TILT = 30000;    // and full speed from this one (sticks stop short)
+constexpr int PAD_AIM_MAX_STEP = 16;        // pixels a frame at full tilt: 640 in 40 frames
+// One frame of the crosshair driven by the right stick: nothing inside the round dead zone, then
+// a quadratic rise from one pixel a frame at its edge to PAD_AIM_MAX_STEP at full tilt, so small
+// pushes aim finely and a full one crosses the screen in about a second; kept on the screen.
+void pad_crosshair_step(int32_t& x, int32_t& y, int16_t stick_x, int16_t stick_y);
 // Crosshair picture state (CROSSHAIR_IN_RANGE or CROSSHAIR_OUT_OF_RANGE) centred on the mouse.
 void draw_crosshair(int state);
 

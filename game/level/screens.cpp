@@ -25,11 +25,12 @@ void flip() {
     if (screen) SDL_Flip(screen);
 }
 
-// Mouse clicks and every other event are dropped: only a key press ends these screens.
+// Mouse clicks and every other event are dropped: only a key or pad button press ends these
+// screens (a trigger or a stick does not: they are pushed by accident as a pad is picked up).
 void wait_for_key_press() {
     SDL_Event event;
     while (platform().wait_event(event)) {
-        if (event.type == SDL_KEYDOWN) return;
+        if (event.type == SDL_KEYDOWN || event.type == SDL_JOYBUTTONDOWN) return;
     }
 }
 
@@ -66,10 +67,12 @@ void show_pause() {
     draw_centred(MISC_PAUSE);
     flip();
     // The pause ends after the first event that finds "p" held; the release of the press that
-    // opened it finds "p" up, so a second press is needed.
+    // opened it finds "p" up, so a second press is needed. On a pad only a press of Start ends
+    // it: a stick at rest keeps sending small motions, which would find the opening Start held.
     SDL_Event event;
     while (platform().wait_event(event)) {
         if (platform().key_state()[SDLK_p]) break;
+        if (event.type == SDL_JOYBUTTONDOWN && event.jbutton.button == PAD_START) break;
     }
     platform().delay(PAUSE_END_DELAY_MS);
 }

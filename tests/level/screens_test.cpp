@@ -118,6 +118,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, EndScreen,
                                          EndScreenCase{"GameOver", show_game_over, MISC_GAME_OVER}),
                          [](const testing::TestParamInfo<EndScreenCase>& info) { return std::string(info.param.name); });
 
+// A pad's button press ends them as a key press does; its sticks, triggers and releases do not.
+TEST_F(ScreensTest, PadButtonPressEndsEveryAnyKeyScreen) {
+    font_fixture::write_complete_font("font.bmp", 3);
+    menu.font = SDL_LoadBMP("font.bmp");
+    made_.push_back(menu.font);
+    for (void (*show)() : {show_prepare, show_level_completed, show_game_over}) {
+        test::ScriptedPlatform input(
+            {{{test::pad_axis(PAD_RIGHT_TRIGGER, 32767), test::pad_axis(PAD_LEFT_X, -32768), test::pad_button_up(PAD_A)},
+              {}},
+             {{test::pad_button_down(PAD_B), test::key_down(SENTINEL)}, {}}});
+        show();
+        EXPECT_EQ(next_event().key.keysym.sym, SENTINEL);
+    }
+}
+
 TEST_F(ScreensTest, MissingPictureStillWaitsForItsKey) {
     image_set.misc_images[MISC_GAME_OVER].picture.image = nullptr;
     test::ScriptedPlatform input(clicks_then_key());
@@ -151,7 +166,13 @@ INSTANTIATE_TEST_SUITE_P(
         PauseCase{"ReleaseThenSecondPress",
                   {{{test::key_up(SDLK_p)}, {}}, {{test::motion(3, 3)}, {}}, {{test::key_down(SDLK_p)}, {SDLK_p}}}},
         // Still holding the "p" that opened it, any event ends it at once.
-        PauseCase{"MotionWhileStillHeld", {{{test::motion(3, 3)}, {SDLK_p}}}}),
+        PauseCase{"MotionWhileStillHeld", {{{test::motion(3, 3)}, {SDLK_p}}}},
+        // On a pad only a press of Start ends it: not the stick's motion while the Start that
+        // opened it is still held, nor another button.
+        PauseCase{"StartPress",
+                  {{{test::pad_axis(PAD_RIGHT_X, 300)}, {}, 0, 0, test::pad_holding({PAD_START})},
+                   {{test::pad_button_up(PAD_START), test::pad_button_down(PAD_A)}, {}},
+                   {{test::pad_button_down(PAD_START)}, {}, 0, 0, test::pad_holding({PAD_START})}}}),
     [](const testing::TestParamInfo<PauseCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
