@@ -1,7 +1,7 @@
 // kelpwar_difficulty: how hard each level is, measured. Every level is played from its start N
-// times by the human-like player (tests/autoplay/human_player.h), try k with seed k, and once by
-// the perfect player; the table goes to standard output and to artifacts/difficulty.txt beside
-// the game folder (build/artifacts in a build tree).
+// times by the human-like player (tests/autoplay/human_player.h), try k with seed k, as many times
+// with a pad in its hands, and once by the perfect player; the table goes to standard output and
+// to artifacts/difficulty.txt beside the game folder (build/artifacts in a build tree).
 //
 //   kelpwar_difficulty [--tries N] [--jobs J] [--game FOLDER] [--each] [LEVEL...]
 //
@@ -53,7 +53,7 @@ std::string encode(const autoplay::Try& t) {
 bool decode(std::istream& in, autoplay::Try& t) { return static_cast<bool>(in >> t.won >> t.frames >> t.lives >> t.max_lives >> t.gained); }
 
 // Plays the levels numbered in `indices`, writing one block per level to `out`:
-// "<index> <tries>", the perfect try, then each human-like try.
+// "<index> <tries>", the perfect try, each human-like try with the mouse, then each with a pad.
 void play_levels(const std::vector<int>& indices, int tries, std::ostream& out) {
     test::DummyScreen display;
     {
@@ -65,6 +65,8 @@ void play_levels(const std::vector<int>& indices, int tries, std::ostream& out) 
         out << index << ' ' << tries << '\n'
             << encode(autoplay::perfect_try(index)) << '\n';
         for (int k = 1; k <= tries; ++k) out << encode(autoplay::human_try(index, static_cast<uint32_t>(k))) << '\n';
+        for (int k = 1; k <= tries; ++k)
+            out << encode(autoplay::human_try(index, static_cast<uint32_t>(k), autoplay::Hand::pad)) << '\n';
         out.flush();
     }
     test::reset_play_state();
@@ -166,13 +168,16 @@ int main(int argc, char** argv) {
             l.directory = listed[index];
             decode(in, l.perfect);
             l.tries.resize(n);
-            for (size_t k = 0; k < l.tries.size(); ++k) {
-                autoplay::Try& t = l.tries[k];
-                decode(in, t);
-                if (each)
-                    std::fprintf(stderr, "%s seed %zu: %s, %d frames, lives %d/%d, gained %d\n", l.directory.c_str(),
-                                 k + 1, t.won ? "won" : "lost", t.frames, t.lives, t.max_lives, t.gained);
-            }
+            l.pad_tries.resize(n);
+            for (std::vector<autoplay::Try>* tries_of : {&l.tries, &l.pad_tries})
+                for (size_t k = 0; k < tries_of->size(); ++k) {
+                    autoplay::Try& t = (*tries_of)[k];
+                    decode(in, t);
+                    if (each)
+                        std::fprintf(stderr, "%s seed %zu%s: %s, %d frames, lives %d/%d, gained %d\n",
+                                     l.directory.c_str(), k + 1, tries_of == &l.pad_tries ? " (pad)" : "",
+                                     t.won ? "won" : "lost", t.frames, t.lives, t.max_lives, t.gained);
+                }
             done[index] = true;
         }
         in.close();

@@ -90,9 +90,9 @@ Try play_from_start(int level, uint32_t random, Player& player) {
     return t;
 }
 
-// The human-like player's try `seed` at level number `level`.
-inline Try human_try(int level, uint32_t seed) {
-    HumanPlayer player(seed, DIFFICULTY_FRAME_LIMIT);
+// The human-like player's try `seed` at level number `level`, with the mouse or with a pad.
+inline Try human_try(int level, uint32_t seed, Hand hand = Hand::mouse) {
+    HumanPlayer player(seed, DIFFICULTY_FRAME_LIMIT, hand);
     return play_from_start(level, game_random_for(seed), player);
 }
 
@@ -104,7 +104,8 @@ inline Try perfect_try(int level) {
 
 struct LevelDifficulty {
     std::string directory;
-    std::vector<Try> tries;  // the human-like player's
+    std::vector<Try> tries;      // the human-like player's, with the mouse
+    std::vector<Try> pad_tries;  // the same seeds with a pad
     Try perfect;
 };
 
@@ -113,10 +114,11 @@ inline std::string difficulty_table(const std::vector<LevelDifficulty>& levels) 
     out << "Difficulty, measured: each level from its start, played by the human-like player (sees 10\n"
            "frames late, aims a few pixels off, clicks at most 4 times a second, never leads) once per\n"
            "seed, and once by the perfect player. Lives are the vessel's strength left (of its full\n"
-           "strength); means over all tries, won or lost; frames at 40 a second.\n\n";
+           "strength); means over all tries, won or lost; frames at 40 a second. \"pad\": the same\n"
+           "player and seeds with a pad, aiming with the right stick.\n\n";
     char line[256];
-    std::snprintf(line, sizeof line, "%-8s %9s %5s %10s %11s   %-6s %6s %7s %6s\n", "level", "wins", "%", "lives",
-                  "frames", "perfect", "frames", "lives", "gained");
+    std::snprintf(line, sizeof line, "%-8s %9s %5s %10s %11s   %9s %5s %10s   %-6s %6s %7s %6s\n", "level", "wins",
+                  "%", "lives", "frames", "pad wins", "%", "pad lives", "perfect", "frames", "lives", "gained");
     out << line;
     for (const LevelDifficulty& l : levels) {
         int wins = 0;
@@ -127,13 +129,24 @@ inline std::string difficulty_table(const std::vector<LevelDifficulty>& levels) 
             frames += t.frames;
         }
         const double n = l.tries.empty() ? 1.0 : static_cast<double>(l.tries.size());
+        int pad_wins = 0;
+        double pad_lives = 0;
+        for (const Try& t : l.pad_tries) {
+            pad_wins += t.won ? 1 : 0;
+            pad_lives += t.lives;
+        }
+        const double pad_n = l.pad_tries.empty() ? 1.0 : static_cast<double>(l.pad_tries.size());
+        char pad_won[32], pad_mean_lives[32];
+        std::snprintf(pad_won, sizeof pad_won, "%d/%zu", pad_wins, l.pad_tries.size());
+        std::snprintf(pad_mean_lives, sizeof pad_mean_lives, "%.0f/%d", pad_lives / pad_n, l.perfect.max_lives);
         char won[32], mean_lives[32];
         std::snprintf(won, sizeof won, "%d/%zu", wins, l.tries.size());
         std::snprintf(mean_lives, sizeof mean_lives, "%.0f/%d", lives / n, l.perfect.max_lives);
         char perfect_lives[32];
         std::snprintf(perfect_lives, sizeof perfect_lives, "%d/%d", l.perfect.lives, l.perfect.max_lives);
-        std::snprintf(line, sizeof line, "%-8s %9s %5.0f %10s %11.0f   %-6s %6d %7s %6d\n", l.directory.c_str(), won,
-                      100.0 * wins / n, mean_lives, frames / n, l.perfect.won ? "won" : "lost", l.perfect.frames,
+        std::snprintf(line, sizeof line, "%-8s %9s %5.0f %10s %11.0f   %9s %5.0f %10s   %-6s %6d %7s %6d\n",
+                      l.directory.c_str(), won, 100.0 * wins / n, mean_lives, frames / n, pad_won,
+                      100.0 * pad_wins / pad_n, pad_mean_lives, l.perfect.won ? "won" : "lost", l.perfect.frames,
                       perfect_lives, l.perfect.gained);
         out << line;
     }

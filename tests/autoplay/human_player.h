@@ -4,7 +4,10 @@
 // - its hand is not exact: the pointer lands around the point it means, a few pixels off;
 // - it clicks at most four times a second (one click in CLICK_GAP frames at 40 frames a second);
 // - it never leads a shot: it aims where it saw the monster, not where the monster will be;
-// - its chance comes from its own generator, seeded per try; it never draws from the game's.
+// - its chance comes from its own generator, seeded per try; it never draws from the game's;
+// - with a pad in its hands (Hand::pad) it aims with the right stick, which moves the crosshair
+//   only as fast as the game lets a stick move it, steers with the left stick and presses A, X
+//   and Y where the mouse player clicks and holds Tab; its eyes, delay and aim error are the same.
 // Like the perfect player it records the input it gives, so every game it plays is a replay.
 #pragma once
 
@@ -21,6 +24,7 @@
 #include "autoplay/autoplayer.h"
 #include "game/bonuses/bonuses.h"
 #include "game/core/core.h"
+#include "game/level/level.h"
 #include "game/monsters/monsters.h"
 #include "game/planes/planes.h"
 #include "game/submarine/submarine.h"
@@ -107,10 +111,15 @@ inline Sight look() {
     return s;
 }
 
+// What the human-like player holds: the mouse and the keys, or a pad alone.
+enum class Hand { mouse,
+                  pad };
+
 class HumanPlayer : public PointerPlayer {
 public:
     // seed: this try's own random numbers. After frame_limit frames of a level it gives up.
-    HumanPlayer(uint32_t seed, int frame_limit) : limit_(frame_limit), random_(seed) {}
+    HumanPlayer(uint32_t seed, int frame_limit, Hand hand = Hand::mouse)
+        : hand_(hand), limit_(frame_limit), random_(seed) {}
 
     // Call before each load_level: the loading pause and the prepare screen get no play input.
     void begin_level() {
@@ -121,6 +130,7 @@ public:
         last_call_ = -PLANE_CALL_GAP;
         pressed_ = false;
         aiming_ = false;
+        pad_pressed_ = -1;
     }
     const Tally& tally() const { return tally_; }
 
@@ -229,21 +239,79 @@ private:
     }
 
     void point(test::InputFrame& f, SDL_Event& event, int x, int y) {
+        if (hand_ == Hand::pad) {
+            push_stick(f, x, y);
+            return;
+        }
         event = test::motion(x, y);
         mx_ = f.mouse_x = x;
         my_ = f.mouse_y = y;
     }
 
+    // The right stick pushed along the line to (x, y), as far as brings the crosshair nearest to
+    // it in this frame: a thumb that knows the stick, but moves the crosshair no faster than a
+    // stick can.
+    void push_stick(test::InputFrame& f, int x, int y) {
+        const double dx = x - mx_, dy = y - my_, length = std::hypot(dx, dy);
+        double best = length;
+        int32_t best_x = mx_, best_y = my_;
+        int16_t stick_x = 0, stick_y = 0;
+        constexpr int PUSHES = 64;
+        for (int push = 1; length > 0 && push <= PUSHES; ++push) {
+            const double tilt = PAD_AIM_DEAD_ZONE + 1 + (32767.0 - PAD_AIM_DEAD_ZONE - 1) * push / PUSHES;
+            const auto sx = static_cast<int16_t>(std::lround(dx / length * tilt));
+            const auto sy = static_cast<int16_t>(std::lround(dy / length * tilt));
+            int32_t nx = mx_, ny = my_;
+            pad_crosshair_step(nx, ny, sx, sy);
+            const double left = std::hypot(x - nx, y - ny);
+            if (left < best) {
+                best = left;
+                best_x = nx;
+                best_y = ny;
+                stick_x = sx;
+                stick_y = sy;
+            }
+        }
+        f.pad.axes[PAD_RIGHT_X] = stick_x;
+        f.pad.axes[PAD_RIGHT_Y] = stick_y;
+        mx_ = f.mouse_x = best_x;
+        my_ = f.mouse_y = best_y;
+    }
+
+    // A pad button pressed in this frame (and let go in the next).
+    void press(test::InputFrame& f, PadButton button) {
+        f.pad.buttons[button] = 1;
+        f.events.push_back(test::pad_button_down(button));
+        pad_pressed_ = button;
+    }
+
     test::InputFrame decide(const Sight& s) {
         test::InputFrame f = quiet_frame();
+        const bool pad = hand_ == Hand::pad;
+        if (pad) {
+            // The crosshair is where the stick has taken it (the game moves it by the same rule).
+            mx_ = f.mouse_x = mouse_x;
+            my_ = f.mouse_y = mouse_y;
+            f.pad.connected = 1;
+            if (pad_pressed_ >= 0) f.events.push_back(test::pad_button_up(static_cast<PadButton>(pad_pressed_)));
+            pad_pressed_ = -1;
+        }
         if (frame_count > limit_) {
-            f.held.push_back(SDLK_ESCAPE);
+            if (pad)
+                f.pad.buttons[PAD_BACK] = 1;
+            else
+                f.held.push_back(SDLK_ESCAPE);
             return f;
         }
         const int steer = choose_steering(s);
         last_steer_ = steer;
-        if (steer < 0) f.held.push_back(SDLK_LEFT);
-        if (steer > 0) f.held.push_back(SDLK_RIGHT);
+        if (pad)
+            f.pad.axes[PAD_LEFT_X] = static_cast<int16_t>(steer < 0 ? -32768 : steer > 0 ? 32767
+                                                                                         : 0);
+        else if (steer < 0)
+            f.held.push_back(SDLK_LEFT);
+        else if (steer > 0)
+            f.held.push_back(SDLK_RIGHT);
         if (steer != 0) ++tally_.steered;
 
         const Weapon& current = gun(s.weapon);
@@ -251,7 +319,10 @@ private:
         if (!target) target = choose_target(s, longest_range(s));
         if (target && wanted_weapon(s, *target) != s.weapon &&
             static_cast<int64_t>(s.last_switch) + WEAPON_SWITCH_FRAMES <= s.frame) {
-            f.held.push_back(SDLK_TAB);
+            if (pad)
+                f.pad.buttons[PAD_Y] = 1;
+            else
+                f.held.push_back(SDLK_TAB);
             ++tally_.weapon_switches;
         }
 
@@ -275,13 +346,19 @@ private:
             const bool big_far = target->health >= BIG_MONSTER_HEALTH && target->depth == 0 && d > PLANE_SAFE_DISTANCE;
             if (on_it && may_click && big_far && s.plane_calls > 0 && !s.own_plane_flying &&
                 frame_count - last_call_ >= PLANE_CALL_GAP) {
-                event = test::button_down(SDL_BUTTON_RIGHT, mx_, my_);
+                if (pad)
+                    press(f, PAD_X);
+                else
+                    event = test::button_down(SDL_BUTTON_RIGHT, mx_, my_);
                 last_call_ = last_click_ = frame_count;
                 ++tally_.plane_calls;
                 pressed_ = true;
                 aiming_ = false;
             } else if (on_it && may_click && s.ready && cool && d < range_of(s, s.weapon) - 2) {
-                event = test::button_down(SDL_BUTTON_LEFT, mx_, my_);
+                if (pad)
+                    press(f, PAD_A);
+                else
+                    event = test::button_down(SDL_BUTTON_LEFT, mx_, my_);
                 last_click_ = frame_count;
                 ++tally_.clicks;
                 pressed_ = true;
@@ -291,15 +368,17 @@ private:
                 pressed_ = false;
             }
         } else if (pressed_) {
-            event = test::button_up(SDL_BUTTON_LEFT, mx_, my_);
+            if (!pad) event = test::button_up(SDL_BUTTON_LEFT, mx_, my_);
             pressed_ = false;
         }
         if (event.type != SDL_NOEVENT) f.events.push_back(event);
         return f;
     }
 
+    Hand hand_;
     int limit_;
     std::mt19937 random_;
+    int pad_pressed_ = -1;  // the pad button pressed in the last frame decided, let go in this one
     bool fresh_ = true;
     std::deque<Sight> seen_;
     Tally tally_;

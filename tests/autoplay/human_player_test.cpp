@@ -57,6 +57,25 @@ TEST_F(HumanLikePlayer, WinsTheFirstLevelInMostTries) {
                                 << tries;
 }
 
+// The same player with a pad: the right stick moves the crosshair no faster than the game lets a
+// stick move it, so it aims more slowly; it must still win the first level as a person with a
+// pad would.
+TEST_F(HumanLikePlayer, WinsTheFirstLevelInMostTriesWithAPad) {
+    int wins = 0;
+    std::string tries;
+    for (uint32_t seed = 1; seed <= SEEDS; ++seed) {
+        const autoplay::Try t = autoplay::human_try(0, seed, autoplay::Hand::pad);
+        wins += t.won ? 1 : 0;
+        tries += "\n  seed " + std::to_string(seed) + ": " + (t.won ? "won" : "lost") + " after " +
+                 std::to_string(t.frames) + " frames, lives " + std::to_string(t.lives) + "/" +
+                 std::to_string(t.max_lives) + ", presses " + std::to_string(t.tally.clicks);
+        EXPECT_GT(t.tally.clicks, 0) << "seed " << seed;
+    }
+    std::cout << tries << std::endl;
+    EXPECT_GE(wins, LEAST_WINS) << "the human-like player with a pad won the first level " << wins << " times of "
+                                << SEEDS << tries;
+}
+
 TEST_F(HumanLikePlayer, ClicksAtMostFourTimesASecondAndItsInputAloneReplaysTheGame) {
     const uint32_t seed = 3;
     const uint32_t random = autoplay::game_random_for(seed);
