@@ -162,4 +162,11 @@ void VirtualPads::stop() {
     started_ = false;
 }
 
+void VirtualPads::forget() {
+    for (void*& pad : pads_) pad = nullptr;
+    delete api_;
+    api_ = nullptr;
+    started_ = false;
+}
+
 }  // namespace test

@@ -40,6 +40,9 @@ public:
     // Pulls out every pad still attached and stops SDL 2's parts started here. Before SDL 1.2's
     // SDL_Quit, which stops all of SDL 2 and frees the pads under the handles kept here.
     void stop();
+    // SDL 1.2's SDL_Quit has stopped all of SDL 2 (a whole game played in the process ends so):
+    // the pads went with it, and nothing of them is touched again.
+    void forget();
 
     // SDL 2's own count of attached joysticks, virtual or not.
     int sdl2_joysticks() const;
