@@ -112,8 +112,38 @@ inline Sight look() {
 }
 
 // What the human-like player holds: the mouse and the keys, or a pad alone.
-enum class Hand { mouse,
-                  pad };
+enum class Hand {
+    mouse,
+    pad,
+};
+
+// A push of the right stick and where it takes the crosshair in one frame.
+struct StickPush {
+    int16_t x = 0, y = 0;
+    int32_t to_x = 0, to_y = 0;
+};
+
+// The push along the line from the crosshair to (x, y) that brings it nearest to the point in one
+// frame, as a thumb that knows its stick would find it; no push when none comes nearer.
+inline StickPush stick_towards(int32_t from_x, int32_t from_y, int x, int y) {
+    StickPush best{0, 0, from_x, from_y};
+    const double dx = x - from_x, dy = y - from_y, length = std::hypot(dx, dy);
+    double least = length;
+    constexpr int PUSHES = 64;
+    for (int push = 1; length > 0 && push <= PUSHES; ++push) {
+        const double tilt = PAD_AIM_DEAD_ZONE + 1 + (32767.0 - PAD_AIM_DEAD_ZONE - 1) * push / PUSHES;
+        const auto sx = static_cast<int16_t>(std::lround(dx / length * tilt));
+        const auto sy = static_cast<int16_t>(std::lround(dy / length * tilt));
+        int32_t nx = from_x, ny = from_y;
+        pad_crosshair_step(nx, ny, sx, sy);
+        const double left = std::hypot(x - nx, y - ny);
+        if (left < least) {
+            least = left;
+            best = {sx, sy, nx, ny};
+        }
+    }
+    return best;
+}
 
 class HumanPlayer : public PointerPlayer {
 public:
@@ -248,34 +278,13 @@ private:
         my_ = f.mouse_y = y;
     }
 
-    // The right stick pushed along the line to (x, y), as far as brings the crosshair nearest to
-    // it in this frame: a thumb that knows the stick, but moves the crosshair no faster than a
-    // stick can.
+    // The right stick pushed towards (x, y): the crosshair moves no faster than a stick can move it.
     void push_stick(test::InputFrame& f, int x, int y) {
-        const double dx = x - mx_, dy = y - my_, length = std::hypot(dx, dy);
-        double best = length;
-        int32_t best_x = mx_, best_y = my_;
-        int16_t stick_x = 0, stick_y = 0;
-        constexpr int PUSHES = 64;
-        for (int push = 1; length > 0 && push <= PUSHES; ++push) {
-            const double tilt = PAD_AIM_DEAD_ZONE + 1 + (32767.0 - PAD_AIM_DEAD_ZONE - 1) * push / PUSHES;
-            const auto sx = static_cast<int16_t>(std::lround(dx / length * tilt));
-            const auto sy = static_cast<int16_t>(std::lround(dy / length * tilt));
-            int32_t nx = mx_, ny = my_;
-            pad_crosshair_step(nx, ny, sx, sy);
-            const double left = std::hypot(x - nx, y - ny);
-            if (left < best) {
-                best = left;
-                best_x = nx;
-                best_y = ny;
-                stick_x = sx;
-                stick_y = sy;
-            }
-        }
-        f.pad.axes[PAD_RIGHT_X] = stick_x;
-        f.pad.axes[PAD_RIGHT_Y] = stick_y;
-        mx_ = f.mouse_x = best_x;
-        my_ = f.mouse_y = best_y;
+        const StickPush push = stick_towards(mx_, my_, x, y);
+        f.pad.axes[PAD_RIGHT_X] = push.x;
+        f.pad.axes[PAD_RIGHT_Y] = push.y;
+        mx_ = f.mouse_x = push.to_x;
+        my_ = f.mouse_y = push.to_y;
     }
 
     // A pad button pressed in this frame (and let go in the next).

@@ -41,11 +41,12 @@ protected:
     autoplay::InFolder folder{KELPWAR_DIST_DIR};
 };
 
-TEST_F(HumanLikePlayer, WinsTheFirstLevelInMostTries) {
+// The first level, one try per seed with the hand given: the number won, and a line per try for
+// the failure message.
+int first_level_wins(autoplay::Hand hand, std::string& tries) {
     int wins = 0;
-    std::string tries;
     for (uint32_t seed = 1; seed <= SEEDS; ++seed) {
-        const autoplay::Try t = autoplay::human_try(0, seed);
+        const autoplay::Try t = autoplay::human_try(0, seed, hand);
         wins += t.won ? 1 : 0;
         tries += "\n  seed " + std::to_string(seed) + ": " + (t.won ? "won" : "lost") + " after " +
                  std::to_string(t.frames) + " frames, lives " + std::to_string(t.lives) + "/" +
@@ -53,6 +54,12 @@ TEST_F(HumanLikePlayer, WinsTheFirstLevelInMostTries) {
         EXPECT_GT(t.tally.clicks, 0) << "seed " << seed;
     }
     std::cout << tries << std::endl;
+    return wins;
+}
+
+TEST_F(HumanLikePlayer, WinsTheFirstLevelInMostTries) {
+    std::string tries;
+    const int wins = first_level_wins(autoplay::Hand::mouse, tries);
     EXPECT_GE(wins, LEAST_WINS) << "the human-like player won the first level " << wins << " times of " << SEEDS
                                 << tries;
 }
@@ -61,17 +68,8 @@ TEST_F(HumanLikePlayer, WinsTheFirstLevelInMostTries) {
 // stick move it, so it aims more slowly; it must still win the first level as a person with a
 // pad would.
 TEST_F(HumanLikePlayer, WinsTheFirstLevelInMostTriesWithAPad) {
-    int wins = 0;
     std::string tries;
-    for (uint32_t seed = 1; seed <= SEEDS; ++seed) {
-        const autoplay::Try t = autoplay::human_try(0, seed, autoplay::Hand::pad);
-        wins += t.won ? 1 : 0;
-        tries += "\n  seed " + std::to_string(seed) + ": " + (t.won ? "won" : "lost") + " after " +
-                 std::to_string(t.frames) + " frames, lives " + std::to_string(t.lives) + "/" +
-                 std::to_string(t.max_lives) + ", presses " + std::to_string(t.tally.clicks);
-        EXPECT_GT(t.tally.clicks, 0) << "seed " << seed;
-    }
-    std::cout << tries << std::endl;
+    const int wins = first_level_wins(autoplay::Hand::pad, tries);
     EXPECT_GE(wins, LEAST_WINS) << "the human-like player with a pad won the first level " << wins << " times of "
                                 << SEEDS << tries;
 }

@@ -241,13 +241,8 @@ TEST_F(PadRealPath, PadPulledOutWhileHeldLeavesNothingHeld) {
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    test::prepare_pad_environment();
     std::string error;
-    if (!pads.start(error)) {
-        std::printf("FAIL: %s\n", error.c_str());
-        return 1;
-    }
-    player_pad = pads.attach(error);
+    player_pad = pads.start_with_a_pad(error);
     if (player_pad < 0) {
         std::printf("FAIL: %s\n", error.c_str());
         return 1;

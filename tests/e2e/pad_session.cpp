@@ -194,22 +194,10 @@ private:
         if (target) {
             const int tx = std::clamp(int(std::lround(target->x)), 0, SCREEN_WIDTH - 1);
             const int ty = std::clamp(int(std::lround(target->y)), 0, SCREEN_HEIGHT - 1);
-            const double dx = tx - mouse_x, dy = ty - mouse_y, length = std::hypot(dx, dy);
-            fire = length <= ON_TARGET;
-            // The push that brings the crosshair nearest the monster in one frame.
-            double best = length;
-            for (int push = 1; length > 0 && push <= 64; ++push) {
-                const double tilt = PAD_AIM_DEAD_ZONE + 1 + (32767.0 - PAD_AIM_DEAD_ZONE - 1) * push / 64;
-                const auto sx = int16_t(std::lround(dx / length * tilt)), sy = int16_t(std::lround(dy / length * tilt));
-                int32_t nx = mouse_x, ny = mouse_y;
-                pad_crosshair_step(nx, ny, sx, sy);
-                const double left = std::hypot(tx - nx, ty - ny);
-                if (left < best) {
-                    best = left;
-                    stick_x = sx;
-                    stick_y = sy;
-                }
-            }
+            fire = std::hypot(tx - mouse_x, ty - mouse_y) <= ON_TARGET;
+            const autoplay::StickPush push = autoplay::stick_towards(mouse_x, mouse_y, tx, ty);
+            stick_x = push.x;
+            stick_y = push.y;
         }
         stick_pushed_ = stick_x != 0 || stick_y != 0;
         pads.set_axis(player_pad, PAD_RIGHT_X, stick_x);
@@ -267,13 +255,8 @@ TEST(PadSession, IntroMenuTwoLevelsPauseGameOverNameTopTenWithThePadAlone) {
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    test::prepare_pad_environment();
     std::string error;
-    if (!pads.start(error)) {
-        std::printf("FAIL: %s\n", error.c_str());
-        return 1;
-    }
-    player_pad = pads.attach(error);
+    player_pad = pads.start_with_a_pad(error);
     if (player_pad < 0) {
         std::printf("FAIL: %s\n", error.c_str());
         return 1;

@@ -162,6 +162,12 @@ void VirtualPads::stop() {
     started_ = false;
 }
 
+int VirtualPads::start_with_a_pad(std::string& error) {
+    prepare_pad_environment();
+    if (!start(error)) return -1;
+    return attach(error);
+}
+
 void VirtualPads::forget() {
     for (void*& pad : pads_) pad = nullptr;
     delete api_;

@@ -29,6 +29,9 @@ public:
     // alive while the game stops and starts SDL 1.2's joystick part. On failure error is one line
     // saying what is missing on this machine.
     bool start(std::string& error);
+    // What a pad test does first: the environment prepared, SDL 2 started and the player's pad
+    // attached, before SDL 1.2 starts. Returns the pad's number, or -1 with error set.
+    int start_with_a_pad(std::string& error);
     // Attaches a pad with the standard layout's 6 axes and 15 buttons, at rest (sticks centred,
     // triggers let go). Returns its number among the pads attached here, or -1 with error set.
     int attach(std::string& error);
