@@ -187,6 +187,10 @@ public:
 Platform& platform();
 // Installs another platform (tests); nullptr puts the real SDL one back.
 void set_platform(Platform* replacement);
+// What every "press any key" screen waits for: a key or a pad button pressed. Releases, mouse
+// clicks and the rest are dropped, and so are a pad's sticks and triggers, which are pushed by
+// accident as a pad is picked up.
+void wait_for_any_press();
 
 // ---- A clean stop on a termination signal ----
 // SIGINT, SIGTERM and SIGHUP end the game as leaving the menu does, without the credits: the top

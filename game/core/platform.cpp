@@ -47,11 +47,9 @@ private:
 
 const PadState& SdlPlatform::pad_state() {
     pad_ = PadState{};
-    if (pad_count_ == 0) return pad_;
+    pad_.connected = pad_count_;
     for (int i = 0; i < pad_count_; ++i) {
         SDL_Joystick* pad = pads_[i];
-        if (!pad) continue;
-        pad_.connected += 1;
         const int axes = std::min(SDL_JoystickNumAxes(pad), int(PAD_AXIS_COUNT));
         for (int axis = 0; axis < axes; ++axis) {
             const int16_t value = SDL_JoystickGetAxis(pad, axis);
@@ -96,6 +94,13 @@ const PadState& Platform::pad_state() {
 Platform& platform() {
     stop_point();
     return *current;
+}
+
+void wait_for_any_press() {
+    SDL_Event event;
+    while (platform().wait_event(event)) {
+        if (event.type == SDL_KEYDOWN || event.type == SDL_JOYBUTTONDOWN) return;
+    }
 }
 
 void set_platform(Platform* replacement) { current = replacement ? replacement : &sdl_platform; }

@@ -25,22 +25,13 @@ void flip() {
     if (screen) SDL_Flip(screen);
 }
 
-// Mouse clicks and every other event are dropped: only a key or pad button press ends these
-// screens (a trigger or a stick does not: they are pushed by accident as a pad is picked up).
-void wait_for_key_press() {
-    SDL_Event event;
-    while (platform().wait_event(event)) {
-        if (event.type == SDL_KEYDOWN || event.type == SDL_JOYBUTTONDOWN) return;
-    }
-}
-
 // The level-completed and game-over screens: the last game frame with the picture over it.
 void show_end_screen(Mix_Chunk* sound, int index) {
     play_sound(sound, CHANNEL_SCREENS, 0);
     flip();
     draw_centred(index);
     flip();
-    wait_for_key_press();
+    wait_for_any_press();
 }
 
 }  // namespace
@@ -55,7 +46,7 @@ void show_prepare() {
         WriteText(screen, place.x, place.y, level_table[current_level].code);
     }
     flip();
-    wait_for_key_press();
+    wait_for_any_press();
 }
 
 void show_level_completed() { show_end_screen(menu.level_completed, MISC_LEVEL_COMPLETED); }

@@ -107,14 +107,6 @@ bool make_rect(int64_t x, int64_t y, int64_t w, int64_t h, SDL_Rect& rect) {
     return true;
 }
 
-// Waits until a key or a pad button is pressed; other events, releases among them, are dropped.
-void wait_for_key_press() {
-    SDL_Event event;
-    while (platform().wait_event(event)) {
-        if (event.type == SDL_KEYDOWN || event.type == SDL_JOYBUTTONDOWN) return;
-    }
-}
-
 // The button whose rectangle holds the point, MENU_NONE for none; the first one listed wins where
 // rectangles overlap.
 int button_at(const Menu& m, int x, int y) {
@@ -324,7 +316,7 @@ int run_menu(Menu& m, SDL_Surface* surface) {
 void show_help(Menu& m, SDL_Surface* surface) {
     blit_whole(m.help, 0, 0, surface);
     if (surface) SDL_Flip(surface);
-    wait_for_key_press();
+    wait_for_any_press();
 }
 
 void show_top_ten(Menu& m, SDL_Surface* surface) {
@@ -345,7 +337,7 @@ void show_top_ten(Menu& m, SDL_Surface* surface) {
         WriteCentred(surface, y, text);
     }
     if (surface) SDL_Flip(surface);
-    wait_for_key_press();
+    wait_for_any_press();
 }
 
 int enter_code(Menu& m, SDL_Surface* surface, bool* matched) {
