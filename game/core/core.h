@@ -181,6 +181,8 @@ public:
         (void)x;
         (void)y;
     }
+    // Shows a finished frame of play (SDL_Flip); a timed playback measures it here.
+    virtual void flip(SDL_Surface* surface);
 };
 // Also the game's stop point: once a termination signal has arrived, it throws GameStopped (see
 // below), so every screen, menu and level, all of which wait through here, ends within a frame.
@@ -191,6 +193,15 @@ void set_platform(Platform* replacement);
 // clicks and the rest are dropped, and so are a pad's sticks and triggers, which are pushed by
 // accident as a pad is picked up.
 void wait_for_any_press();
+
+// ---- The content a run is played on ----
+// While a digest is being taken, every script, picture and sound a loader opens is folded into
+// it, name and bytes, whether or not the loader then makes sense of it (sounds are folded in even
+// with sound off). A recording keeps the digests of what its run loaded, so that it is never
+// played on other content. Outside a digest, noting a file costs nothing.
+void begin_content_digest();
+uint64_t end_content_digest();
+void note_content_file(const char* path);
 
 // ---- A clean stop on a termination signal ----
 // SIGINT, SIGTERM and SIGHUP end the game as leaving the menu does, without the credits: the top

@@ -1,7 +1,10 @@
 // The spine of the program: initialisation, the outer cycle of menu and runs, and shutdown.
 #include <cstdio>
 #include <cstdlib>
+#include <cerrno>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include <SDL_mixer.h>
 
@@ -9,8 +12,10 @@
 #include "game/intro/intro.h"
 #include "game/level/level.h"
 #include "game/menu/menu.h"
+#include "game/record/record.h"
 #include "game/script/script.h"
 #include "game/sound/sound.h"
+#include "launch_words.h"
 
 namespace {
 
@@ -26,8 +31,40 @@ const char* const MENU_SCRIPT = "SCRIPT/menu.scr";
 const char* const INTRO_SCRIPT = "SCRIPT/in.scr";
 const char* const FPS_FILE = "fps.txt";
 
+// The command line's own words for playing a recording: the argument after them names the file
+// and is never read as a switch, so a file called my-FS-run does not turn full screen on.
+const char* const WATCH_WORD = "--watch";
+const char* const TIME_WORD = "--time";
+
 // Between load_level and free_level: a stop in the middle of a level still frees it.
 bool level_loaded = false;
+
+// The digests of the content every run depends on: the settings and the level list, read once,
+// and the menu, read again for every pass of the outer cycle.
+uint64_t settings_content = 0;
+uint64_t list_content = 0;
+uint64_t menu_content = 0;
+
+void note_session_content() { session_content = session_digest(settings_content, list_content, menu_content); }
+
+void load_menu_noting_content() {
+    begin_content_digest();
+    load_menu(menu, MENU_SCRIPT);
+    menu_content = end_content_digest();
+    note_session_content();
+}
+
+// Another platform answers the reads for as long as this lives.
+class PlatformSwap {
+public:
+    explicit PlatformSwap(Platform& next) : previous_(platform()) { set_platform(&next); }
+    ~PlatformSwap() { set_platform(&previous_); }
+    PlatformSwap(const PlatformSwap&) = delete;
+    PlatformSwap& operator=(const PlatformSwap&) = delete;
+
+private:
+    Platform& previous_;
+};
 
 bool initialise() {
     // Pads in the standard layout, whatever their maker; a player's own setting is kept.
@@ -36,17 +73,21 @@ bool initialise() {
         std::fprintf(stderr, "Couldn't initialize SDL: %s\n", SDL_GetError());
     }
     platform().open_pads();
+    begin_content_digest();
     load_settings(MISC_SCRIPT);
+    settings_content = end_content_digest();
     if (settings.sound_enabled == 1 && Mix_OpenAudio(11025, AUDIO_U8, 2, 1024) < 0) {
         std::fprintf(stderr, "Warning: Couldn't set 11025 Hz 8-bit audio\n- Reason: %s\n", SDL_GetError());
         settings.sound_enabled = 0;
     }
     screen = SDL_SetVideoMode(SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_BPP, launch_options.video_flags);
     if (screen) SDL_WM_SetCaption("Kelpwar", "Kelpwar");
+    begin_content_digest();
     load_level_list(LEVELS_SCRIPT);
+    list_content = end_content_digest();
     load_top_ten(TOPTEN_SCRIPT);
     sort_top_ten();
-    load_menu(menu, MENU_SCRIPT);
+    load_menu_noting_content();
     load_in_script(INTRO_SCRIPT);
     if (!screen) {
         std::fprintf(stderr, "Chyba pri vytvareni video surfacu\n");
@@ -58,42 +99,81 @@ bool initialise() {
     return true;
 }
 
-// Plays levels from current_level until one is lost or left, or the list runs out.
-void play_run() {
+bool level_in_list() { return current_level >= 0 && current_level < level_count && current_level < MAX_LEVELS; }
+
+// Plays levels from current_level until one is lost or left, or the list runs out; the tape (the
+// recorder or a recording's player) hears of every level loaded and of the end.
+void play_run(RunTape* tape) {
     // With an empty level list there is nothing to play: the run ends at once, without a loading
     // screen or a high-score entry, and the menu comes back.
-    if (current_level < 0 || current_level >= level_count) {
+    if (!level_in_list()) {
         std::fprintf(stderr, "Pokus o nahrani neexistujiciho levelu\n");
         return;
     }
     int result = LEVEL_PLAYING;
+    int last_result = LEVEL_LOST;
+    bool entered_top_ten = false;
     while (result == LEVEL_PLAYING) {
-        load_level();
+        load_level_on_tape(tape);
         level_loaded = true;
         result = play_level();
+        last_result = result;
         if (result == LEVEL_WON) {
             current_level += 1;
             result = LEVEL_PLAYING;
             if (current_level >= level_count) result = LEVEL_LOST;
         }
         if (result == LEVEL_LOST) {
-            if (top_ten_qualifies(score)) enter_high_score(menu, screen);
+            entered_top_ten = top_ten_qualifies(score);
+            if (entered_top_ten) enter_high_score(menu, screen);
             result = LEVEL_LOST;
         }
         free_level();
         level_loaded = false;
     }
+    if (tape) tape->run_ended(last_result, frame_count, entered_top_ten);
+}
+
+// What the run about to start depends on besides its input.
+RunHeader run_header() {
+    RunHeader h;
+    h.game_version = KELPWAR_VERSION;
+    h.content = session_content;
+    h.effect1 = settings.effect1 ? 1 : 0;
+    h.effect2 = settings.effect2 ? 1 : 0;
+    h.sound = settings.sound_enabled == 1 ? 1 : 0;
+    h.start = menu.selected == BUTTON_CODE ? RunStart::CODE : RunStart::NEW_GAME;
+    h.level = current_level;
+    h.directory = level_table[current_level].directory;
+    h.score = score;
+    h.planes = laser_energy;
+    h.random = game_rand_state();
+    h.top_ten = top_ten_table;
+    return h;
+}
+
+// Every run is recorded into the runs folder as it is played.
+void play_recorded_run() {
+    if (!level_in_list()) {
+        play_run(nullptr);
+        return;
+    }
+    std::string why;
+    const std::string path = new_run_path(why);
+    RunRecorder recorder(platform(), run_header(), path);
+    PlatformSwap swap(recorder);
+    play_run(&recorder);
 }
 
 int outer_cycle_once() {
     if (menu_loaded == 1) {
         menu_loaded = 0;
     } else {
-        load_menu(menu, MENU_SCRIPT);
+        load_menu_noting_content();
     }
     int state = START_RUNNING;
     if (run_menu(menu, screen) == MENU_START_RUN) {
-        play_run();
+        play_recorded_run();
     } else {
         state = START_LEFT_MENU;
     }
@@ -115,6 +195,71 @@ void shut_down(bool with_outro) {
     if (!write_fps_file(FPS_FILE)) std::fprintf(stderr, "Nemohu zapsat do souboru %s !!!\n", FPS_FILE);
     halt_all_sounds();
     Mix_CloseAudio();
+}
+
+bool read_whole_file(const std::string& path, std::string& bytes, std::string& error) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        error = std::strerror(errno);
+        return false;
+    }
+    char chunk[1 << 16];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0 && bytes.size() <= MAX_RECORDING_BYTES)
+        bytes.append(chunk, got);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) error = "it cannot be read";
+    return !failed;
+}
+
+// Plays the recording at path from the start of its run: the game's own screens, levels and name
+// entry, answered by the recording. Nothing is written: not the top ten (the run sees the table it
+// was played against), not the statistics. Returns the exit status.
+int play_recording(const std::string& path, PlayMode mode) {
+    std::string bytes, error;
+    Recording recording;
+    if (!read_whole_file(path, bytes, error) || !read_recording(bytes, recording, error)) {
+        std::fprintf(stderr, "Cannot play the recording %s: %s\n", path.c_str(), error.c_str());
+        return 1;
+    }
+    const std::string refused = refusal(recording.header, session_content);
+    if (!refused.empty()) {
+        std::fprintf(stderr, "Refused to play the recording %s: %s\n", path.c_str(), refused.c_str());
+        return 1;
+    }
+    const RunHeader& h = recording.header;
+    settings.effect1 = h.effect1;
+    settings.effect2 = h.effect2;
+    // Sound changes nothing in play: it is heard when both the run and this game have it on.
+    if (h.sound == 0) settings.sound_enabled = 0;
+    menu.selected = h.start == RunStart::CODE ? BUTTON_CODE : BUTTON_NEW_GAME;
+    current_level = h.level;
+    score = h.score;
+    laser_energy = h.planes;
+    reset_game_rand(h.random);
+    top_ten_table = h.top_ten;
+
+    RunPlayer player(recording, mode, &platform());
+    {
+        PlatformSwap swap(player);
+        try {
+            play_run(&player);
+        } catch (const GameStopped&) {
+            if (player.stopped().empty()) throw;  // a termination signal
+        }
+    }
+    int status = 0;
+    if (player.finished()) {
+        std::printf("Played the whole run: it ended at frame %d of the last level\n", frame_count);
+    } else if (player.stopped_by_watcher() || player.stopped().rfind("The recording ends", 0) == 0) {
+        std::printf("%s\n", player.stopped().c_str());
+    } else {
+        std::fprintf(stderr, "%s\n", player.stopped().c_str());
+        status = 1;
+    }
+    if (mode == PlayMode::TIME) std::fputs(timing_report(player.frame_times(), player.flip_microseconds()).c_str(), stdout);
+    return status;
 }
 
 }  // namespace
@@ -149,12 +294,40 @@ int kelpwar_main(int count, char** arguments) {
         std::fprintf(stderr, "Spustte program pomoci LAUNCHER.EXE\n");
         state = START_FAILED;
     }
-    parse_options(count, arguments);
+    // A recording to play, named after its word; every other argument is searched for switches.
+    std::vector<char*> switches;
+    std::string recording;
+    bool usage_wrong = false;
+    PlayMode mode = PlayMode::WATCH;
+    for (int i = 0; i < count; ++i) {
+        const char* argument = arguments[i];
+        const bool watch = argument && std::strcmp(argument, WATCH_WORD) == 0;
+        const bool time = argument && std::strcmp(argument, TIME_WORD) == 0;
+        if (!watch && !time) {
+            switches.push_back(arguments[i]);
+            continue;
+        }
+        if (i + 1 >= count || arguments[i + 1] == nullptr || !recording.empty()) {
+            std::fprintf(stderr, "%s needs the file of one recording after it\n", argument);
+            state = START_FAILED;
+            usage_wrong = true;
+            continue;
+        }
+        recording = arguments[++i];
+        mode = time ? PlayMode::TIME : PlayMode::WATCH;
+    }
+    parse_options(int(switches.size()), switches.data());
     install_stop_signals();
     bool initialised = false;
+    int status = 0;
+    const bool playing_back = !recording.empty();
     try {
         if (state == START_RUNNING && !initialise()) state = START_FAILED;
         initialised = state == START_RUNNING;
+        if (state == START_RUNNING && playing_back) {
+            status = play_recording(recording, mode);
+            state = START_LEFT_MENU;
+        }
         if (state == START_RUNNING) play_intro(screen);
         while (state == START_RUNNING) state = outer_cycle_once();
     } catch (const GameStopped&) {
@@ -169,8 +342,13 @@ int kelpwar_main(int count, char** arguments) {
     if (level_loaded) free_level();
     level_loaded = false;
     free_menu(menu);
-    if (state == START_LEFT_MENU || state == START_STOPPED) shut_down(state == START_LEFT_MENU);
+    if (playing_back) {
+        halt_all_sounds();
+        Mix_CloseAudio();
+    } else if (state == START_LEFT_MENU || state == START_STOPPED) {
+        shut_down(state == START_LEFT_MENU);
+    }
     SDL_Quit();
     restore_stop_signals();
-    return 0;
+    return usage_wrong ? 2 : status;
 }

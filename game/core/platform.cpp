@@ -91,6 +91,8 @@ const PadState& Platform::pad_state() {
     return no_pad;
 }
 
+void Platform::flip(SDL_Surface* surface) { SDL_Flip(surface); }
+
 Platform& platform() {
     stop_point();
     return *current;

@@ -121,6 +121,7 @@ Uint32 top_left_key(SDL_Surface* surface) {
 PictureHook picture_hook = nullptr;
 
 SDL_Surface* load_raw_bitmap(const char* path) {
+    note_content_file(path);
     if (picture_hook && path)
         if (SDL_Surface* decoded = picture_hook(path)) return decoded;
     const char* data = nullptr;

@@ -36,6 +36,7 @@ ScriptReader::ScriptReader(const char* path, bool report_missing) : path_(path ?
     const char* data = nullptr;
     size_t size = 0;
     FILE* file = nullptr;
+    note_content_file(path);
     if (hooked_file(path, &data, &size)) {
         if (data) {
             open_ = true;

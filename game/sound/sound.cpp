@@ -14,8 +14,10 @@ int sounds_held = 0;
 }  // namespace
 
 Mix_Chunk* load_sound(const char* path) {
-    if (settings.sound_enabled != 1 || path == nullptr) return nullptr;
-    if (std::strstr(path, "NULL")) return nullptr;
+    if (path == nullptr || std::strstr(path, "NULL")) return nullptr;
+    // The sounds are part of a run's content whether or not this game plays them.
+    note_content_file(path);
+    if (settings.sound_enabled != 1) return nullptr;
     Mix_Chunk* chunk = nullptr;
     if (SDL_RWops* file = SDL_RWFromFile(path, "rb")) chunk = Mix_LoadWAV_RW(file, 1);
     if (!chunk) {

@@ -1,0 +1,270 @@
+// Every run written down as it is played, and played again from the file: to watch it, to time
+// it, and to reproduce a fault from a player's recording.
+//
+// A recording is the answer to every question the run asked of its input, in order: each event
+// taken from the queue (or that none was there), the keys held, the pointer, the pads. The game
+// plays the same from the same answers, so answering them again plays the same run. The clock is
+// not recorded: time changes only how long a frame waits, never what happens in it. Only how long
+// a screen waited for its key is kept, so that watching shows each screen as long as the player
+// looked at it.
+//
+// The file starts with a few lines of text, then the answers in a compact binary form (see
+// format.cpp). It is written as the run goes, so a run cut short is readable up to its last
+// written part.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "game/core/core.h"
+#include "game/menu/menu.h"
+
+constexpr int RUN_FORMAT_VERSION = 1;
+// The player's recordings, in the game folder.
+constexpr const char* RUNS_FOLDER = "runs";
+// Ordinary runs kept; a run that entered the top ten is kept as well, for good.
+constexpr int RUNS_KEPT = 20;
+// A recording longer than this is no recording of ours.
+constexpr size_t MAX_RECORDING_BYTES = 64u << 20;
+
+enum class RunStart { NEW_GAME, CODE };
+
+// What a run starts from: everything outside its input that decides how it plays.
+struct RunHeader {
+    int32_t format = RUN_FORMAT_VERSION;
+    std::string game_version;
+    uint64_t content = 0;  // the digest of the level list, the settings and the menu's files
+    int32_t effect1 = 0, effect2 = 0;
+    int32_t sound = 0;
+    RunStart start = RunStart::NEW_GAME;
+    int32_t level = 0;          // index in the level list
+    std::string directory;      // that level's folder, to tell another list from this one
+    int32_t score = 0;          // the score the run starts with (a code credits the par scores)
+    int32_t planes = 0;         // plane calls at the start
+    uint32_t random = 1;        // the game's random generator as the run starts
+    TopTen top_ten{};           // the best scores then: they decide whether the name is asked for
+};
+
+// One part of a recording, in the order the run met it.
+struct RunItem {
+    enum Type : uint8_t {
+        DEFAULTS,     // count reads answered as the last time they were asked (no event for a poll)
+        EVENT,        // an event taken from the queue; waited: taken by a wait, after count ms
+        KEYS,         // the keys held change to keys
+        MOUSE,        // the pointer and its buttons
+        PADS,         // the pads' state
+        OPEN_PADS,    // count pads were opened
+        LEVEL,        // a level was loaded: count is its index, digest what it loaded
+        FRAME_CHECK,  // the state at the end of frame count, as words (the tests' golden replays)
+        END,          // the run ended: count is the last level's result, frame its last frame
+    };
+    Type type = DEFAULTS;
+    bool waited = false;
+    uint32_t count = 0;
+    int32_t frame = 0;
+    SDL_Event event{};
+    std::vector<uint16_t> keys;  // sorted
+    int32_t x = 0, y = 0;
+    uint8_t buttons = 0;
+    PadState pads;
+    uint64_t digest = 0;
+    std::string directory;
+    std::vector<uint32_t> words;
+};
+
+struct Recording {
+    RunHeader header;
+    std::vector<RunItem> items;
+    bool ended = false;  // the run's end is in the file
+    std::string cut;     // why reading stopped before the end of the file; empty when it did not
+};
+
+// Reads a recording from its bytes. A file cut off in the middle of its input keeps everything
+// before the cut (cut says where). False, with a line saying what is wrong, for anything else
+// that is not a whole recording of this format.
+bool read_recording(const std::string& bytes, Recording& out, std::string& error);
+// The event as the file gives it back: only what the file holds of it (the recorder hands the
+// game this, so that the game plays on exactly what is written down).
+SDL_Event as_recorded(const SDL_Event& event);
+// The header lines of a recording, up to and including the line that starts its input.
+std::string header_text(const RunHeader& header);
+
+// Writes the answers as they are given, into bytes that grow at the end; keeps what the next
+// answer is compared with.
+class RunEncoder {
+public:
+    RunEncoder();
+    void poll(const SDL_Event* event);  // nullptr: the queue was empty
+    void wait(const SDL_Event& event, uint32_t waited_ms);
+    void keys(const uint8_t* state);  // SDLK_LAST entries
+    void mouse(int x, int y, uint8_t buttons);
+    void pads(const PadState& pads);
+    void open_pads(int count);
+    void level(int index, const std::string& directory, uint64_t digest);
+    void frame_check(int32_t frame, const std::vector<uint32_t>& words);
+    void end(int result, int32_t last_frame);
+    // Writes out the reads answered as before since the last item, so that the bytes so far
+    // are a whole recording up to this moment.
+    void settle();
+    std::string& bytes() { return bytes_; }
+
+private:
+    void item(int op);
+    void event_body(const SDL_Event& event);
+
+    std::string bytes_;
+    uint64_t defaults_ = 0;
+    uint8_t held_[SDLK_LAST] = {};
+    int32_t pointer_x_ = 0, pointer_y_ = 0;
+    uint8_t buttons_ = 0;
+    PadState pads_;
+    int open_ = 0;
+};
+
+// The end of a level, of a run, and its loads, as the run's recorder or player sees them: both
+// are the platform the run reads its input from while they last.
+class RunTape : public Platform {
+public:
+    // A level has been loaded: its index in the list and the digest of what it loaded.
+    virtual void level_loaded(int index, const char* directory, uint64_t digest) = 0;
+    virtual void run_ended(int result, int32_t last_frame, bool entered_top_ten) = 0;
+};
+
+// Loads the current level, taking the digest of what it loads, and tells the tape (when there
+// is one).
+void load_level_on_tape(RunTape* tape);
+
+// Writes the run down as it is played: every read of input goes to the inner platform and its
+// answer into the file. Motions of the mouse that follow each other in the queue reach the game as
+// one (it only ever uses where the pointer ended), and so do the moves of one pad axis; nothing
+// else changes on the way.
+class RunRecorder : public RunTape {
+public:
+    // Starts the file at path with the header; a file that cannot be written costs only the
+    // recording: one line on standard error, and the run goes on unrecorded.
+    RunRecorder(Platform& inner, const RunHeader& header, const std::string& path);
+    // Records into memory only (the tests' golden replays).
+    RunRecorder(Platform& inner, const RunHeader& header);
+    ~RunRecorder() override;
+
+    uint32_t ticks() override { return inner_.ticks(); }
+    void delay(uint32_t milliseconds) override;
+    bool poll_event(SDL_Event& event) override;
+    bool wait_event(SDL_Event& event) override;
+    const uint8_t* key_state() override;
+    uint8_t mouse_state(int* x, int* y) override;
+    void frame_shown() override { inner_.frame_shown(); }
+    const PadState& pad_state() override;
+    int open_pads() override;
+    void warp_mouse(int x, int y) override { inner_.warp_mouse(x, y); }
+    void flip(SDL_Surface* surface) override { inner_.flip(surface); }
+
+    void level_loaded(int index, const char* directory, uint64_t digest) override;
+    void run_ended(int result, int32_t last_frame, bool entered_top_ten) override;
+    void frame_check(int32_t frame, const std::vector<uint32_t>& words) { encoder_.frame_check(frame, words); }
+
+    // The whole recording so far (header and input), settled.
+    std::string text();
+    bool writing() const { return file_ != nullptr; }
+    const std::string& path() const { return path_; }
+
+private:
+    bool next_inner_event(SDL_Event& event);
+    void merge_following(SDL_Event& event);
+    void write_out(bool now);
+    void give_up(const char* why);
+
+    Platform& inner_;
+    RunEncoder encoder_;
+    std::string header_;
+    std::string path_;
+    FILE* file_ = nullptr;
+    size_t written_ = 0;  // bytes of the encoder already in the file
+    uint32_t last_write_ = 0;
+    bool have_pending_ = false;
+    SDL_Event pending_{};
+};
+
+// The recording's file for a new run in the runs folder (made when missing), after removing the
+// oldest ordinary runs so that, with the new one, RUNS_KEPT are left. Empty, with the reason,
+// when the folder cannot be made.
+std::string new_run_path(std::string& why);
+// A recorded run that entered the top ten is kept for good: renamed from run-… to top-….
+bool keep_for_good(const std::string& path);
+
+// Answers the run's reads from a recording. Watching waits as the run waited, and ends on the
+// watcher's Escape; a timed playback does not wait at all and measures every frame.
+enum class PlayMode { FAST, WATCH, TIME };
+
+class RunPlayer : public RunTape {
+public:
+    // watcher: the real input, read only for the watcher's Escape (nullptr: none).
+    RunPlayer(const Recording& recording, PlayMode mode, Platform* watcher);
+
+    uint32_t ticks() override;
+    void delay(uint32_t milliseconds) override;
+    bool poll_event(SDL_Event& event) override;
+    bool wait_event(SDL_Event& event) override;
+    const uint8_t* key_state() override;
+    uint8_t mouse_state(int* x, int* y) override;
+    const PadState& pad_state() override;
+    int open_pads() override;
+    void flip(SDL_Surface* surface) override;
+
+    void level_loaded(int index, const char* directory, uint64_t digest) override;
+    void run_ended(int result, int32_t last_frame, bool entered_top_ten) override;
+
+    // Why playing stopped (empty while it goes on or when the run ended as recorded).
+    const std::string& stopped() const { return stopped_; }
+    bool finished() const { return finished_; }  // the run's recorded end was reached
+    bool stopped_by_watcher() const { return by_watcher_; }
+    // Timed playback: every frame of play, in microseconds, and the part its flip took.
+    const std::vector<uint32_t>& frame_times() const { return frame_times_; }
+    uint64_t flip_microseconds() const { return flip_us_; }
+
+private:
+    const RunItem* next(RunItem::Type wanted, const char* read);
+    [[noreturn]] void stop(const std::string& why);
+    void look_at_watcher();
+    void sleep_until_due();
+    void frame_mark();
+
+    const Recording& recording_;
+    PlayMode mode_;
+    Platform* watcher_;
+    size_t at_ = 0;
+    uint64_t defaults_ = 0;
+    uint32_t clock_ = 1000;  // virtual milliseconds
+    uint64_t started_us_ = 0;
+    uint8_t held_[SDLK_LAST] = {};
+    int32_t pointer_x_ = 0, pointer_y_ = 0;
+    uint8_t buttons_ = 0;
+    PadState pads_;
+    int open_ = 0;
+    std::string stopped_;
+    bool finished_ = false;
+    bool by_watcher_ = false;
+    int32_t last_frame_seen_ = 0;
+    uint64_t frame_started_us_ = 0;
+    uint64_t flip_us_ = 0;
+    std::vector<uint32_t> frame_times_;
+};
+
+// What a recording needs of this game before it can be played: its format, the game's version,
+// the content's digest, a starting level that is in the list. Empty when it can be played,
+// otherwise the line that says what differs.
+std::string refusal(const RunHeader& header, uint64_t content);
+
+// The digest of the content every run depends on, taken when the game loads it (the settings,
+// the level list, the menu); the recorder writes it and the player compares with it.
+extern uint64_t session_content;
+// The three digests, of the settings, the level list and the menu, each taken around its load,
+// made into that one.
+uint64_t session_digest(uint64_t settings, uint64_t level_list, uint64_t menu);
+
+// The statistics of a timed playback, as printed.
+std::string timing_report(const std::vector<uint32_t>& frame_times, uint64_t flip_us);

@@ -1,0 +1,471 @@
+// The recorder that writes a run down as it is played, and the player that plays it again.
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+
+#include "game/record/record.h"
+#include "game/script/script.h"
+#include "launch_words.h"
+
+uint64_t session_content = 0;
+
+uint64_t session_digest(uint64_t settings, uint64_t level_list, uint64_t menu) {
+    constexpr uint64_t K = 0x9E3779B97F4A7C15ull;
+    return ((settings * K) ^ level_list) * K ^ menu;
+}
+
+namespace {
+
+// The file is brought up to date at least this often: a run cut short loses no more.
+constexpr uint32_t WRITE_EVERY_MS = 250;
+constexpr const char* ORDINARY_PREFIX = "run-";
+constexpr const char* KEPT_PREFIX = "top-";
+constexpr const char* EXTENSION = ".kwr";
+// Watching never falls further behind the run than this: a slow window is not made to race.
+constexpr uint64_t MOST_BEHIND_US = 100000;
+
+uint64_t now_us() {
+    return uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(
+                        std::chrono::steady_clock::now().time_since_epoch())
+                        .count());
+}
+
+// Moves that follow each other in the queue and only say where something ended up.
+bool merges_with(const SDL_Event& first, const SDL_Event& next) {
+    if (first.type == SDL_MOUSEMOTION) return next.type == SDL_MOUSEMOTION;
+    if (first.type == SDL_JOYAXISMOTION)
+        return next.type == SDL_JOYAXISMOTION && next.jaxis.which == first.jaxis.which &&
+               next.jaxis.axis == first.jaxis.axis;
+    return false;
+}
+
+std::string where(int32_t frame) {
+    std::string level = "?";
+    if (current_level >= 0 && current_level < level_count && current_level < MAX_LEVELS)
+        level = level_table[current_level].directory;
+    return "frame " + std::to_string(frame) + " of " + level;
+}
+
+const char* item_name(RunItem::Type type) {
+    switch (type) {
+        case RunItem::DEFAULTS: return "nothing new";
+        case RunItem::EVENT: return "an event";
+        case RunItem::KEYS: return "the keys held";
+        case RunItem::MOUSE: return "the pointer";
+        case RunItem::PADS: return "the pads";
+        case RunItem::OPEN_PADS: return "the pads opened";
+        case RunItem::LEVEL: return "a level's loading";
+        case RunItem::FRAME_CHECK: return "a frame's state";
+        case RunItem::END: return "the run's end";
+    }
+    return "?";
+}
+
+}  // namespace
+
+void load_level_on_tape(RunTape* tape) {
+    begin_content_digest();
+    load_level();
+    const uint64_t digest = end_content_digest();
+    if (!tape) return;
+    const bool listed = current_level >= 0 && current_level < level_count && current_level < MAX_LEVELS;
+    tape->level_loaded(current_level, listed ? level_table[current_level].directory : "", digest);
+}
+
+// ---- Recording ----
+
+RunRecorder::RunRecorder(Platform& inner, const RunHeader& header) : inner_(inner), header_(header_text(header)) {}
+
+RunRecorder::RunRecorder(Platform& inner, const RunHeader& header, const std::string& path)
+    : inner_(inner), header_(header_text(header)), path_(path) {
+    file_ = std::fopen(path.c_str(), "wbx");
+    if (!file_) {
+        give_up(std::strerror(errno));
+        return;
+    }
+    if (std::fwrite(header_.data(), 1, header_.size(), file_) != header_.size() || std::fflush(file_) != 0)
+        give_up(std::strerror(errno));
+    last_write_ = inner_.ticks();
+}
+
+RunRecorder::~RunRecorder() {
+    write_out(true);
+    if (file_) std::fclose(file_);
+}
+
+void RunRecorder::give_up(const char* why) {
+    std::fprintf(stderr, "Cannot record the run in %s (%s): it goes on unrecorded\n", path_.c_str(), why);
+    if (file_) std::fclose(file_);
+    file_ = nullptr;
+    path_.clear();
+}
+
+void RunRecorder::write_out(bool now) {
+    if (!file_) return;
+    const uint32_t ticks = inner_.ticks();
+    if (!now && ticks - last_write_ < WRITE_EVERY_MS) return;
+    last_write_ = ticks;
+    encoder_.settle();
+    std::string& bytes = encoder_.bytes();
+    if (bytes.empty()) return;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size() || std::fflush(file_) != 0) {
+        give_up(std::strerror(errno));
+    }
+    bytes.clear();
+}
+
+std::string RunRecorder::text() {
+    encoder_.settle();
+    return header_ + encoder_.bytes();
+}
+
+void RunRecorder::delay(uint32_t milliseconds) {
+    inner_.delay(milliseconds);
+    write_out(false);
+}
+
+bool RunRecorder::next_inner_event(SDL_Event& event) {
+    if (have_pending_) {
+        event = pending_;
+        have_pending_ = false;
+        return true;
+    }
+    return false;
+}
+
+// Further moves of the same kind waiting in the queue are taken with this one: only where the
+// pointer or the axis ended up reaches the game. The first event of another kind waits for the
+// next read.
+void RunRecorder::merge_following(SDL_Event& event) {
+    if (event.type != SDL_MOUSEMOTION && event.type != SDL_JOYAXISMOTION) return;
+    SDL_Event next;
+    while (inner_.poll_event(next)) {
+        if (!merges_with(event, next)) {
+            pending_ = next;
+            have_pending_ = true;
+            return;
+        }
+        event = next;
+    }
+}
+
+bool RunRecorder::poll_event(SDL_Event& event) {
+    if (!next_inner_event(event) && !inner_.poll_event(event)) {
+        encoder_.poll(nullptr);
+        return false;
+    }
+    merge_following(event);
+    event = as_recorded(event);
+    encoder_.poll(&event);
+    return true;
+}
+
+bool RunRecorder::wait_event(SDL_Event& event) {
+    write_out(true);
+    const uint32_t before = inner_.ticks();
+    if (!next_inner_event(event) && !inner_.wait_event(event)) {
+        // The queue is broken: written as an empty event, which the player answers the same way.
+        std::memset(&event, 0, sizeof event);
+        encoder_.wait(event, inner_.ticks() - before);
+        return false;
+    }
+    merge_following(event);
+    event = as_recorded(event);
+    encoder_.wait(event, inner_.ticks() - before);
+    return true;
+}
+
+const uint8_t* RunRecorder::key_state() {
+    const uint8_t* keys = inner_.key_state();
+    encoder_.keys(keys);
+    return keys;
+}
+
+uint8_t RunRecorder::mouse_state(int* x, int* y) {
+    int mx = 0, my = 0;
+    const uint8_t buttons = inner_.mouse_state(&mx, &my);
+    encoder_.mouse(mx, my, buttons);
+    if (x) *x = mx;
+    if (y) *y = my;
+    return buttons;
+}
+
+const PadState& RunRecorder::pad_state() {
+    const PadState& pads = inner_.pad_state();
+    encoder_.pads(pads);
+    return pads;
+}
+
+int RunRecorder::open_pads() {
+    const int count = inner_.open_pads();
+    encoder_.open_pads(count);
+    return count;
+}
+
+void RunRecorder::level_loaded(int index, const char* directory, uint64_t digest) {
+    encoder_.level(index, directory ? directory : "", digest);
+    write_out(true);
+}
+
+void RunRecorder::run_ended(int result, int32_t last_frame, bool entered_top_ten) {
+    encoder_.end(result, last_frame);
+    write_out(true);
+    if (!file_) return;
+    const bool closed = std::fclose(file_) == 0;
+    file_ = nullptr;
+    if (!closed) {
+        give_up(std::strerror(errno));
+        return;
+    }
+    if (entered_top_ten) keep_for_good(path_);
+}
+
+std::string new_run_path(std::string& why) {
+    why.clear();
+    if (mkdir(RUNS_FOLDER, 0777) != 0 && errno != EEXIST) why = std::strerror(errno);
+    std::vector<std::string> ordinary;
+    if (DIR* folder = opendir(RUNS_FOLDER)) {
+        while (const dirent* entry = readdir(folder)) {
+            const std::string name = entry->d_name;
+            if (name.rfind(ORDINARY_PREFIX, 0) == 0 && name.size() > std::strlen(EXTENSION) &&
+                name.compare(name.size() - std::strlen(EXTENSION), std::string::npos, EXTENSION) == 0)
+                ordinary.push_back(name);
+        }
+        closedir(folder);
+    }
+    std::sort(ordinary.begin(), ordinary.end());
+    for (size_t i = 0; i + RUNS_KEPT <= ordinary.size(); ++i)
+        std::remove((std::string(RUNS_FOLDER) + "/" + ordinary[i]).c_str());
+
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string stem = std::string(RUNS_FOLDER) + "/" + ORDINARY_PREFIX + stamp;
+    std::string path = stem + EXTENSION;
+    struct stat seen;
+    for (int n = 2; stat(path.c_str(), &seen) == 0 && n < 100; ++n) path = stem + "-" + std::to_string(n) + EXTENSION;
+    return path;
+}
+
+bool keep_for_good(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const size_t name_at = slash == std::string::npos ? 0 : slash + 1;
+    if (path.compare(name_at, std::strlen(ORDINARY_PREFIX), ORDINARY_PREFIX) != 0) return false;
+    const std::string kept = path.substr(0, name_at) + KEPT_PREFIX + path.substr(name_at + std::strlen(ORDINARY_PREFIX));
+    return std::rename(path.c_str(), kept.c_str()) == 0;
+}
+
+// ---- Playing ----
+
+RunPlayer::RunPlayer(const Recording& recording, PlayMode mode, Platform* watcher)
+    : recording_(recording), mode_(mode), watcher_(watcher), started_us_(now_us()) {}
+
+void RunPlayer::stop(const std::string& why) {
+    stopped_ = why;
+    throw GameStopped{};
+}
+
+void RunPlayer::look_at_watcher() {
+    if (!watcher_) return;
+    SDL_Event event;
+    while (watcher_->poll_event(event)) {
+        if ((event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) || event.type == SDL_QUIT) {
+            by_watcher_ = true;
+            stop("Stopped watching at " + where(frame_count));
+        }
+    }
+}
+
+// Watching: the run's clock is held to the real one, so every frame and every screen lasts as
+// long as it did.
+void RunPlayer::sleep_until_due() {
+    look_at_watcher();
+    if (mode_ != PlayMode::WATCH) return;
+    const uint64_t due = started_us_ + uint64_t(clock_ - 1000) * 1000;
+    uint64_t now = now_us();
+    if (now > due + MOST_BEHIND_US) {
+        started_us_ += now - due - MOST_BEHIND_US;
+        return;
+    }
+    while (now < due) {
+        const uint64_t left_ms = (due - now + 999) / 1000;
+        SDL_Delay(uint32_t(std::min<uint64_t>(left_ms, 10)));
+        look_at_watcher();
+        now = now_us();
+    }
+}
+
+void RunPlayer::frame_mark() {
+    if (mode_ != PlayMode::TIME || frame_count == last_frame_seen_) return;
+    last_frame_seen_ = frame_count;
+    const uint64_t now = now_us();
+    if (frame_started_us_ != 0) frame_times_.push_back(uint32_t(std::min<uint64_t>(now - frame_started_us_, UINT32_MAX)));
+    frame_started_us_ = now;
+}
+
+uint32_t RunPlayer::ticks() {
+    frame_mark();
+    return clock_;
+}
+
+void RunPlayer::delay(uint32_t milliseconds) {
+    frame_mark();
+    clock_ += milliseconds;
+    sleep_until_due();
+}
+
+const RunItem* RunPlayer::next(RunItem::Type wanted, const char* read) {
+    for (;;) {
+        if (defaults_ > 0) {
+            --defaults_;
+            return nullptr;
+        }
+        if (at_ >= recording_.items.size()) {
+            if (recording_.ended)
+                stop("The recording goes on past the end of its run at " + where(frame_count));
+            stop("The recording ends at " + where(frame_count) + ": the run was cut short there");
+        }
+        const RunItem& item = recording_.items[at_];
+        if (item.type == RunItem::DEFAULTS) {
+            defaults_ = item.count;
+            ++at_;
+            continue;
+        }
+        if (item.type == RunItem::FRAME_CHECK) {
+            ++at_;
+            continue;
+        }
+        if (item.type == wanted) {
+            ++at_;
+            return &item;
+        }
+        stop(std::string("The recording does not fit this game: at ") + where(frame_count) + " it answers " + read +
+             " with " + item_name(item.type));
+    }
+}
+
+bool RunPlayer::poll_event(SDL_Event& event) {
+    look_at_watcher();
+    const RunItem* item = next(RunItem::EVENT, "a look at the queue");
+    if (!item) return false;
+    if (item->waited) stop("The recording does not fit this game: at " + where(frame_count) + " it answers a look at the queue with a wait");
+    event = item->event;
+    if (event.type == SDL_MOUSEMOTION || event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) {
+        pointer_x_ = item->x;
+        pointer_y_ = item->y;
+    }
+    return true;
+}
+
+bool RunPlayer::wait_event(SDL_Event& event) {
+    if (defaults_ > 0) stop("The recording does not fit this game: at " + where(frame_count) + " it answers a wait with nothing");
+    const RunItem* item = next(RunItem::EVENT, "a wait");
+    if (!item || !item->waited) stop("The recording does not fit this game: at " + where(frame_count) + " it answers a wait with a look at the queue");
+    clock_ += item->count;
+    sleep_until_due();
+    frame_started_us_ = mode_ == PlayMode::TIME ? now_us() : 0;
+    event = item->event;
+    if (event.type == SDL_MOUSEMOTION || event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) {
+        pointer_x_ = item->x;
+        pointer_y_ = item->y;
+    }
+    return event.type != SDL_NOEVENT;
+}
+
+const uint8_t* RunPlayer::key_state() {
+    if (const RunItem* item = next(RunItem::KEYS, "a look at the keys")) {
+        std::memset(held_, 0, sizeof held_);
+        for (uint16_t k : item->keys) held_[k] = 1;
+    }
+    return held_;
+}
+
+uint8_t RunPlayer::mouse_state(int* x, int* y) {
+    if (const RunItem* item = next(RunItem::MOUSE, "a look at the pointer")) {
+        pointer_x_ = item->x;
+        pointer_y_ = item->y;
+        buttons_ = item->buttons;
+    }
+    if (x) *x = pointer_x_;
+    if (y) *y = pointer_y_;
+    return buttons_;
+}
+
+const PadState& RunPlayer::pad_state() {
+    if (const RunItem* item = next(RunItem::PADS, "a look at the pads")) pads_ = item->pads;
+    return pads_;
+}
+
+int RunPlayer::open_pads() {
+    if (const RunItem* item = next(RunItem::OPEN_PADS, "the opening of the pads")) open_ = int(item->count);
+    return open_;
+}
+
+void RunPlayer::flip(SDL_Surface* surface) {
+    if (mode_ != PlayMode::TIME) {
+        SDL_Flip(surface);
+        return;
+    }
+    const uint64_t before = now_us();
+    SDL_Flip(surface);
+    flip_us_ += now_us() - before;
+}
+
+void RunPlayer::level_loaded(int index, const char* directory, uint64_t digest) {
+    const std::string name = directory ? directory : "";
+    const RunItem* item = next(RunItem::LEVEL, "a level's loading");
+    if (!item) stop("The recording does not fit this game: it has no loading of " + name + " where the run loads it");
+    if (int(item->count) != index || item->directory != name)
+        stop("The recording does not fit this game: it loads " + item->directory + " where the run loads " + name);
+    if (item->digest != digest)
+        stop("Refused to play " + name + ": its scripts, pictures or sounds differ from those the run was played on");
+    frame_started_us_ = 0;
+}
+
+void RunPlayer::run_ended(int result, int32_t last_frame, bool entered_top_ten) {
+    (void)entered_top_ten;
+    const RunItem* item = next(RunItem::END, "the run's end");
+    if (!item) stop("The recording does not fit this game: the run ends where the recording goes on");
+    if (int(item->count) != result || item->frame != last_frame)
+        stop("The recording does not fit this game: the run ended differently at " + where(last_frame));
+    finished_ = true;
+}
+
+std::string refusal(const RunHeader& header, uint64_t content) {
+    if (header.game_version != KELPWAR_VERSION)
+        return "it was recorded by Kelpwar " + header.game_version + ", and this is Kelpwar " + KELPWAR_VERSION;
+    if (header.content != content)
+        return "it was played on other content: the settings, the level list or the menu's pictures, sounds and "
+               "font differ (SCRIPT/misc.scr, SCRIPT/levels.scr, SCRIPT/menu.scr and the files they name)";
+    if (header.level < 0 || header.level >= level_count || header.level >= MAX_LEVELS ||
+        header.directory != level_table[header.level].directory)
+        return "it starts at level " + std::to_string(header.level + 1) + " (" + header.directory +
+               "), which this game's level list does not have";
+    return {};
+}
+
+std::string timing_report(const std::vector<uint32_t>& frame_times, uint64_t flip_us) {
+    if (frame_times.empty()) return "No frame of play was timed\n";
+    std::vector<uint32_t> sorted = frame_times;
+    std::sort(sorted.begin(), sorted.end());
+    uint64_t total = 0;
+    for (uint32_t t : sorted) total += t;
+    const size_t n = sorted.size();
+    const double mean = double(total) / double(n);
+    const double median = n % 2 ? sorted[n / 2] : (double(sorted[n / 2 - 1]) + sorted[n / 2]) / 2;
+    const size_t p99_at = std::min(n - 1, (n * 99 + 99) / 100 - 1);
+    char text[512];
+    std::snprintf(text, sizeof text,
+                  "Frames timed: %zu\nMean frame time: %.3f ms\nMedian frame time: %.3f ms\n"
+                  "99th percentile: %.3f ms\nWorst frame time: %.3f ms\nFlip share: %.1f %%\n",
+                  n, mean / 1000, median / 1000, sorted[p99_at] / 1000.0, sorted.back() / 1000.0,
+                  total ? 100.0 * double(flip_us) / double(total) : 0.0);
+    return text;
+}
