@@ -53,7 +53,9 @@ enum Op {
     OP_OPEN_PADS,
     OP_MARK,
 };
-enum Mark { MARK_LEVEL = 1, MARK_FRAME = 2, MARK_END = 3 };
+enum Mark { MARK_LEVEL = 1,
+            MARK_FRAME = 2,
+            MARK_END = 3 };
 
 constexpr int MAX_FRAME_WORDS = 64;
 constexpr int MAX_OPEN_PADS = 64;

@@ -31,7 +31,8 @@ constexpr int RUNS_KEPT = 20;
 // A recording longer than this is no recording of ours.
 constexpr size_t MAX_RECORDING_BYTES = 64u << 20;
 
-enum class RunStart { NEW_GAME, CODE };
+enum class RunStart { NEW_GAME,
+                      CODE };
 
 // What a run starts from: everything outside its input that decides how it plays.
 struct RunHeader {
@@ -41,12 +42,12 @@ struct RunHeader {
     int32_t effect1 = 0, effect2 = 0;
     int32_t sound = 0;
     RunStart start = RunStart::NEW_GAME;
-    int32_t level = 0;          // index in the level list
-    std::string directory;      // that level's folder, to tell another list from this one
-    int32_t score = 0;          // the score the run starts with (a code credits the par scores)
-    int32_t planes = 0;         // plane calls at the start
-    uint32_t random = 1;        // the game's random generator as the run starts
-    TopTen top_ten{};           // the best scores then: they decide whether the name is asked for
+    int32_t level = 0;      // index in the level list
+    std::string directory;  // that level's folder, to tell another list from this one
+    int32_t score = 0;      // the score the run starts with (a code credits the par scores)
+    int32_t planes = 0;     // plane calls at the start
+    uint32_t random = 1;    // the game's random generator as the run starts
+    TopTen top_ten{};       // the best scores then: they decide whether the name is asked for
 };
 
 // One part of a recording, in the order the run met it.
@@ -198,7 +199,9 @@ bool keep_for_good(const std::string& path);
 
 // Answers the run's reads from a recording. Watching waits as the run waited, and ends on the
 // watcher's Escape; a timed playback does not wait at all and measures every frame.
-enum class PlayMode { FAST, WATCH, TIME };
+enum class PlayMode { FAST,
+                      WATCH,
+                      TIME };
 
 class RunPlayer : public RunTape {
 public:
