@@ -487,6 +487,10 @@ struct Reading {
     uint8_t held[SDLK_LAST] = {};
 };
 
+// A move of the pointer in an event: from wherever the last read left it (a look at the pointer
+// may have found it anywhere) to a place an event can hold, 0 to 65535.
+constexpr int64_t MOST_POINTER_MOVE = int64_t(1) << 32;
+
 // The event of an op; false when the bytes ran out or held something no event can be.
 bool read_event(int op, Bytes& in, Reading& r, SDL_Event& e) {
     uint64_t a = 0, b = 0, c = 0;
@@ -515,7 +519,8 @@ bool read_event(int op, Bytes& in, Reading& r, SDL_Event& e) {
             [[fallthrough]];
         }
         case OP_MOTION:
-            if (op == OP_MOTION && (!in.signed_number(sx, -65535, 65535) || !in.signed_number(sy, -65535, 65535)))
+            if (op == OP_MOTION && (!in.signed_number(sx, -MOST_POINTER_MOVE, MOST_POINTER_MOVE) ||
+                                    !in.signed_number(sy, -MOST_POINTER_MOVE, MOST_POINTER_MOVE)))
                 return false;
             if (r.pointer_x + sx < 0 || r.pointer_x + sx > 65535 || r.pointer_y + sy < 0 || r.pointer_y + sy > 65535) {
                 in.mark_bad();
@@ -528,7 +533,8 @@ bool read_event(int op, Bytes& in, Reading& r, SDL_Event& e) {
             e.motion.y = Uint16(r.pointer_y);
             return true;
         case OP_BUTTON:
-            if (!in.number(a, 0xFF) || !in.signed_number(sx, -65535, 65535) || !in.signed_number(sy, -65535, 65535))
+            if (!in.number(a, 0xFF) || !in.signed_number(sx, -MOST_POINTER_MOVE, MOST_POINTER_MOVE) ||
+                !in.signed_number(sy, -MOST_POINTER_MOVE, MOST_POINTER_MOVE))
                 return false;
             if (r.pointer_x + sx < 0 || r.pointer_x + sx > 65535 || r.pointer_y + sy < 0 || r.pointer_y + sy > 65535) {
                 in.mark_bad();
