@@ -56,6 +56,9 @@ enum Op {
 enum Mark { MARK_LEVEL = 1, MARK_FRAME = 2, MARK_END = 3 };
 
 constexpr int MAX_FRAME_WORDS = 64;
+// Reads answered as before in one item: a longer run is written as several items, so that a few
+// bytes never stand for more than one item read back.
+constexpr uint64_t MOST_DEFAULTS = UINT32_MAX;
 constexpr int MAX_OPEN_PADS = 64;
 constexpr const char* MAGIC = "kelpwar-run";
 
@@ -89,6 +92,10 @@ std::string hex(uint64_t v, int digits) {
 RunEncoder::RunEncoder() = default;
 
 void RunEncoder::item(int op) {
+    for (; defaults_ > MOST_DEFAULTS; defaults_ -= MOST_DEFAULTS) {
+        bytes_ += char(uint8_t(OP_RUN | 0xF0));
+        put_number(bytes_, MOST_DEFAULTS - 15);
+    }
     if (defaults_ < 15) {
         bytes_ += char(uint8_t(op | (defaults_ << 4)));
     } else {
@@ -619,19 +626,15 @@ bool read_item(Bytes& in, Reading& r, std::vector<RunItem>& items) {
     uint64_t before = first >> 4;
     if (before == 15) {
         uint64_t more;
-        if (!in.number(more, uint64_t(1) << 48)) return false;
+        if (!in.number(more, MOST_DEFAULTS - 15)) return false;
         before += more;
     }
     const int op = first & 0x0F;
     if (before > 0) {
         RunItem run;
         run.type = RunItem::DEFAULTS;
-        // Longer runs than a count holds are split.
-        for (uint64_t left = before; left > 0;) {
-            run.count = uint32_t(std::min<uint64_t>(left, UINT32_MAX));
-            items.push_back(run);
-            left -= run.count;
-        }
+        run.count = uint32_t(before);
+        items.push_back(run);
     }
     // The reads before a cut are kept: they were played.
     auto fail = [] { return false; };
@@ -723,6 +726,7 @@ bool read_item(Bytes& in, Reading& r, std::vector<RunItem>& items) {
                 if (!in.signed_number(sx, INT32_MIN, INT32_MAX) || !in.number(count, MAX_FRAME_WORDS)) return fail();
                 it.type = RunItem::FRAME_CHECK;
                 it.frame = int32_t(sx);
+                it.words.reserve(count);
                 for (uint64_t i = 0; i < count; ++i) {
                     uint64_t word;
                     if (!in.fixed(word, 4)) return fail();
@@ -847,7 +851,8 @@ bool read_recording(const std::string& bytes, Recording& out, std::string& error
     while (!in.done()) {
         const size_t item_at = in.at();
         if (read_item(in, r, out.items)) {
-            if (out.items.back().type == RunItem::END) {
+            // An empty run (a zero byte) adds no item.
+            if (!out.items.empty() && out.items.back().type == RunItem::END) {
                 out.ended = true;
                 break;
             }
