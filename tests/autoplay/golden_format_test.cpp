@@ -85,23 +85,30 @@ TEST(GoldenReplayFile, WhatIsNoWholeGoldenReplayIsRefused) {
 }
 
 // The game's own player stops a golden replay where its level ended and the run would go on (the
-// next level's loading, or the name entry after the last level), as a recording cut short there.
+// next level's loading, or the name entry after the last level), as a recording cut short there;
+// asked on at another frame, the recording does not fit.
 TEST(GoldenReplayFile, ThePlayerEndsItWhereTheRunGoesOn) {
     Recording recording;
     std::string error;
     ASSERT_TRUE(read_recording(three_frames(), recording, error)) << error;
-    RunPlayer player(recording, PlayMode::FAST, nullptr);
-    player.level_loaded(1, "LEVEL2", 0xfeedull);
-    for (int32_t frame = 1; frame <= 3; ++frame) {
-        SDL_Event event;
-        EXPECT_FALSE(player.poll_event(event));
-        player.key_state();
-    }
     const int32_t before = frame_count;
-    frame_count = 3;
-    EXPECT_THROW(player.level_loaded(2, "LEVEL3", 0), GameStopped);
-    frame_count = before;
-    EXPECT_EQ(player.stopped(), "The recording ends at frame 3 of LEVEL2: the run was cut short there");
+    for (const int32_t at : {3, 2}) {
+        RunPlayer player(recording, PlayMode::FAST, nullptr);
+        player.level_loaded(1, "LEVEL2", 0xfeedull);
+        for (int32_t frame = 1; frame <= 3; ++frame) {
+            SDL_Event event;
+            EXPECT_FALSE(player.poll_event(event));
+            player.key_state();
+        }
+        frame_count = at;
+        EXPECT_THROW(player.level_loaded(2, "LEVEL3", 0), GameStopped);
+        frame_count = before;
+        if (at == 3)
+            EXPECT_EQ(player.stopped(), "The recording ends at frame 3 of LEVEL2: the run was cut short there");
+        else
+            EXPECT_EQ(player.stopped().rfind("The recording does not fit this game: at frame 2", 0), 0u)
+                << player.stopped();
+    }
 }
 
 }  // namespace
