@@ -178,6 +178,31 @@ TEST_F(GoldenReplayCheck, AChangedValueIsFoundAtItsFrameAndPart) {
     }
 }
 
+// Where the game asks for input the recording does not have, the check says so in the player's
+// words, at the frame that could not be played.
+TEST_F(GoldenReplayCheck, InputThatRunsOutIsFoundAtItsFrame) {
+    const std::vector<std::string> levels = shipped_levels();
+    ASSERT_FALSE(levels.empty());
+    autoplay::GoldenReplay g;
+    std::string error;
+    ASSERT_TRUE(load(REPLAYS / (levels.front() + ".kwr"), g, error)) << error;
+    autoplay::InFolder game(KELPWAR_DIST_DIR);
+    ASSERT_TRUE(game.entered());
+    // Everything after the check of frame 30 is lost.
+    size_t seen = 0, at = 0;
+    while (at < g.recording.items.size() && seen < 30)
+        if (g.recording.items[at++].type == RunItem::FRAME_CHECK) ++seen;
+    g.recording.items.erase(g.recording.items.begin() + static_cast<std::ptrdiff_t>(at), g.recording.items.end());
+    g.recording.ended = false;
+    bool written = false;
+    const autoplay::Difference d = autoplay::play_back_golden(g, "", written);
+    ASSERT_TRUE(d.any);
+    EXPECT_EQ(d.frame, 31);
+    EXPECT_EQ(d.what, "The recording ends at frame 30 of " + levels.front() +
+                          ": the run was cut short there (the recording goes on to frame " +
+                          std::to_string(g.last_frame) + ")");
+}
+
 // ---- The program's own commands ----
 
 int record(const std::string& folder, const std::vector<std::string>& levels) {
