@@ -160,6 +160,11 @@ void play_recorded_run() {
     }
     std::string why;
     const std::string path = new_run_path(why);
+    if (path.empty()) {
+        std::fprintf(stderr, "Cannot record the run in %s/ (%s): it goes on unrecorded\n", RUNS_FOLDER, why.c_str());
+        play_run(nullptr);
+        return;
+    }
     RunRecorder recorder(platform(), run_header(), path);
     PlatformSwap swap(recorder);
     play_run(&recorder);

@@ -227,7 +227,10 @@ void RunRecorder::run_ended(int result, int32_t last_frame, bool entered_top_ten
 
 std::string new_run_path(std::string& why) {
     why.clear();
-    if (mkdir(RUNS_FOLDER, 0777) != 0 && errno != EEXIST) why = std::strerror(errno);
+    if (mkdir(RUNS_FOLDER, 0777) != 0 && errno != EEXIST) {
+        why = std::strerror(errno);
+        return {};
+    }
     std::vector<std::string> ordinary;
     if (DIR* folder = opendir(RUNS_FOLDER)) {
         while (const dirent* entry = readdir(folder)) {
