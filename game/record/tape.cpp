@@ -370,7 +370,8 @@ bool RunPlayer::poll_event(SDL_Event& event) {
 bool RunPlayer::wait_event(SDL_Event& event) {
     if (defaults_ > 0) stop("The recording does not fit this game: at " + where(frame_count) + " it answers a wait with nothing");
     const RunItem* item = next(RunItem::EVENT, "a wait");
-    if (!item || !item->waited) stop("The recording does not fit this game: at " + where(frame_count) + " it answers a wait with a look at the queue");
+    if (!item) stop("The recording does not fit this game: at " + where(frame_count) + " it answers a wait with nothing");
+    if (!item->waited) stop("The recording does not fit this game: at " + where(frame_count) + " it answers a wait with a look at the queue");
     clock_ += item->count;
     sleep_until_due();
     frame_started_us_ = mode_ == PlayMode::TIME ? now_us() : 0;

@@ -150,7 +150,9 @@ TEST_P(BadRecording, IsRefusedWithItsLineAndWritesNothing) {
                                                              << p.out << "err:\n"
                                                              << p.err;
     EXPECT_FALSE(has_line(c.on_stdout ? p.err : p.out, line));
-    if (c.status != 0) EXPECT_EQ(p.out.find("Frames timed"), std::string::npos) << "a refused playback timed nothing";
+    if (c.status != 0) {
+        EXPECT_EQ(p.out.find("Frames timed"), std::string::npos) << "a refused playback timed nothing";
+    }
 }
 
 const std::string VERSION_LINE = std::string("Refused to play the recording PATH: it was recorded by Kelpwar 0.0.1, and this is Kelpwar ") + KELPWAR_VERSION;
