@@ -568,6 +568,23 @@ TEST(TooLargeFile, IsNotARecording) {
     EXPECT_EQ(error, "the file is too large to be a recording");
 }
 
+// A few megabytes of small parts would take gigabytes read back: the count of parts is bounded.
+TEST(TooManyParts, IsRefusedBeforeMemoryRunsOut) {
+    RunEncoder encoder;
+    SDL_Event motion;
+    std::memset(&motion, 0, sizeof motion);
+    motion.type = SDL_MOUSEMOTION;
+    for (size_t i = 0; i <= MAX_RECORDING_ITEMS; ++i) {
+        motion.motion.x = Uint16(i % 2);  // two bytes a part
+        encoder.poll(&motion);
+    }
+    Recording r;
+    std::string error;
+    EXPECT_FALSE(read_recording(SAMPLE_HEADER_TEXT + encoder.bytes(), r, error));
+    EXPECT_EQ(error, "the recording is longer than any this game plays back (more than 1000000 parts)");
+    EXPECT_TRUE(r.items.empty());
+}
+
 // Input that no encoder writes, each after the sample header: the byte named is the file's.
 struct Nonsense {
     const char* name;
