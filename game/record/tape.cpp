@@ -42,15 +42,6 @@ uint64_t now_us() {
                         .count());
 }
 
-// Moves that follow each other in the queue and only say where something ended up.
-bool merges_with(const SDL_Event& first, const SDL_Event& next) {
-    if (first.type == SDL_MOUSEMOTION) return next.type == SDL_MOUSEMOTION;
-    if (first.type == SDL_JOYAXISMOTION)
-        return next.type == SDL_JOYAXISMOTION && next.jaxis.which == first.jaxis.which &&
-               next.jaxis.axis == first.jaxis.axis;
-    return false;
-}
-
 std::string where(int32_t frame) {
     std::string level = "?";
     if (current_level >= 0 && current_level < level_count && current_level < MAX_LEVELS)
