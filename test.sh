@@ -79,7 +79,7 @@ run_tests build-asan e2e.xml $((2 * jobs)) -L '^e2e$' || status=1
 # Then the rest. The long plays of the campaign's cases run in the gcc build only: the golden
 # replays and the monkey play every level here, and the checker's own play (which a sanitizer's
 # report must fail) stays.
-run_tests build-asan test.sh.xml "$jobs" -LE '^e2e$' -E '^(Autoplay|ShippedReplay|HumanLikePlayer)\.' || status=1
+run_tests build-asan test.sh.xml "$jobs" -LE '^e2e$' -E '^(Autoplay|ShippedReplay|HumanLikePlayer|HumanLikeRecording)\.' || status=1
 stage_done "tests (sanitizers, fuzz smoke runs)"
 
 echo "== Summary: what passing tests warned about, noted, skipped or missed"

@@ -16,6 +16,7 @@
 #include "game/bonuses/bonuses.h"
 #include "game/effects/effects.h"
 #include "game/level/level.h"
+#include "game/record/record.h"
 #include "game/menu/menu.h"
 #include "game/monsters/monsters.h"
 #include "game/planes/planes.h"
@@ -178,6 +179,12 @@ void load_shipped_level(int index) {
     QuietOutput quiet;
     current_level = index;
     load_level();
+}
+
+void load_shipped_level_for_a_run(int index) {
+    QuietOutput quiet;
+    current_level = index;
+    load_level_on_tape(nullptr);
 }
 
 void free_shipped_level() {

@@ -63,6 +63,8 @@ private:
 bool open_game();
 // Loads shipped level `index` (0 = the first) the way a run does; the full bar's one-second
 // hold passes at once on the benchmark clock.
+// The same, as a run loads it: with the digest of every file read, for the run's recording.
+void load_shipped_level_for_a_run(int index);
 void load_shipped_level(int index);
 // Frees the loaded level (its lines go to /dev/null).
 void free_shipped_level();

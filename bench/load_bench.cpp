@@ -21,6 +21,16 @@ void load_each_time(benchmark::State& state, int level) {
     }
 }
 
+// As a run loads it: with the digest of every file it reads, for the run's recording.
+void load_with_digest_each_time(benchmark::State& state, int level) {
+    for (auto _ : state) {
+        bench::load_shipped_level_for_a_run(level);
+        state.PauseTiming();
+        bench::free_shipped_level();
+        state.ResumeTiming();
+    }
+}
+
 void free_each_time(benchmark::State& state, int level) {
     for (auto _ : state) {
         state.PauseTiming();
@@ -49,6 +59,10 @@ int main(int argc, char** argv) {
             benchmark::RegisterBenchmark(("BM_LoadLevel/" + name).c_str(), load_each_time, level)
                 ->Unit(benchmark::kMillisecond);
         if (iterations > 0) load->Iterations(iterations);
+        benchmark::internal::Benchmark* digest =
+            benchmark::RegisterBenchmark(("BM_LoadLevelWithDigest/" + name).c_str(), load_with_digest_each_time, level)
+                ->Unit(benchmark::kMillisecond);
+        if (iterations > 0) digest->Iterations(iterations);
         // Freeing takes a fraction of the untimed load before it: a fixed count keeps the run short.
         benchmark::RegisterBenchmark(("BM_FreeLevel/" + name).c_str(), free_each_time, level)
             ->Unit(benchmark::kMillisecond)

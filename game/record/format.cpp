@@ -19,14 +19,17 @@
 //    1  key pressed: key, character, modifiers      2  key let go: key, modifiers
 //    3  pointer moved by at most 8 in x and y: one byte, four bits each
 //    4  pointer moved: x, y                         5  mouse button: button (+128 pressed), x, y
-//    6  pad axis: pad, axis, value                  7  pad button: pad, button, pressed
+//    6  pad axis: one byte (pad * 8 + axis), then its move from the value it last sent
+//    7  pad button: pad, button, pressed
 //    8  any other event: its type and what it holds
 //    9  the next event was taken by a wait, after this many milliseconds
 //   10  keys held: how many changed, then each      11  pointer and buttons: x, y, buttons
-//   12  pads: how many open, axes changed (bits), each one's move, buttons down (bits)
+//   12  pads, where they differ from what their events said: one byte of flags (1: how many
+//       open follows, 2: the buttons that changed follow as bits, 4 << axis: that axis's move)
 //   13  pads opened: how many
 //   14  a mark: 1 a level loaded (index, folder, digest), 2 a frame's state (the frame, then
 //       32-bit words), 3 the run's end (result, last frame)
+//   15  pad axis of a pad past the eighth or an axis past the eighth: pad, axis, value
 #include <algorithm>
 #include <cinttypes>
 #include <cstdlib>
@@ -52,11 +55,16 @@ enum Op {
     OP_PADS,
     OP_OPEN_PADS,
     OP_MARK,
+    OP_PAD_AXIS_FAR,
 };
-enum Mark { MARK_LEVEL = 1, MARK_FRAME = 2, MARK_END = 3 };
+enum Mark { MARK_LEVEL = 1,
+            MARK_FRAME = 2,
+            MARK_END = 3 };
 
 constexpr int MAX_FRAME_WORDS = 64;
-constexpr int MAX_OPEN_PADS = 64;
+// The pads' flags byte.
+constexpr unsigned PADS_CONNECTED = 1, PADS_BUTTONS = 2, PADS_FIRST_AXIS = 4;
+static_assert(PAD_AXIS_COUNT <= 6, "the axes of the pads' item fit its flags byte");
 constexpr const char* MAGIC = "kelpwar-run";
 
 void put_number(std::string& out, uint64_t v) {
@@ -140,10 +148,19 @@ void RunEncoder::event_body(const SDL_Event& e) {
             pointer_y_ = e.button.y;
             return;
         case SDL_JOYAXISMOTION:
-            item(OP_PAD_AXIS);
-            put_number(bytes_, e.jaxis.which);
-            put_number(bytes_, e.jaxis.axis);
-            put_signed(bytes_, e.jaxis.value);
+            if (e.jaxis.which < NEAR_PADS && e.jaxis.axis < NEAR_AXES) {
+                int16_t& last = axis_sent_[e.jaxis.which][e.jaxis.axis];
+                item(OP_PAD_AXIS);
+                bytes_ += char(uint8_t(e.jaxis.which * NEAR_AXES + e.jaxis.axis));
+                put_signed(bytes_, int64_t(e.jaxis.value) - last);
+                last = e.jaxis.value;
+            } else {
+                item(OP_PAD_AXIS_FAR);
+                put_number(bytes_, e.jaxis.which);
+                put_number(bytes_, e.jaxis.axis);
+                put_signed(bytes_, e.jaxis.value);
+            }
+            if (e.jaxis.axis < PAD_AXIS_COUNT) told_.axes[e.jaxis.axis] = e.jaxis.value;
             return;
         case SDL_JOYBUTTONDOWN:
         case SDL_JOYBUTTONUP:
@@ -151,6 +168,7 @@ void RunEncoder::event_body(const SDL_Event& e) {
             put_number(bytes_, e.jbutton.which);
             put_number(bytes_, e.jbutton.button);
             put_number(bytes_, e.type == SDL_JOYBUTTONDOWN ? 1 : 0);
+            if (e.jbutton.button < PAD_BUTTON_COUNT) told_.buttons[e.jbutton.button] = e.type == SDL_JOYBUTTONDOWN;
             return;
         default:
             item(OP_OTHER_EVENT);
@@ -286,26 +304,28 @@ void RunEncoder::mouse(int x, int y, uint8_t buttons) {
 }
 
 void RunEncoder::pads(const PadState& pads) {
-    uint64_t axes = 0, buttons = 0;
-    for (int a = 0; a < PAD_AXIS_COUNT; ++a)
-        if (pads.axes[a] != pads_.axes[a]) axes |= uint64_t(1) << a;
+    const int connected = std::clamp(pads.connected, 0, MAX_OPEN_PADS);
+    unsigned flags = 0;
+    uint64_t buttons = 0;
+    if (connected != told_.connected) flags |= PADS_CONNECTED;
     for (int b = 0; b < PAD_BUTTON_COUNT; ++b)
-        if (pads.buttons[b]) buttons |= uint64_t(1) << b;
-    bool same = axes == 0 && pads.connected == pads_.connected;
-    for (int b = 0; b < PAD_BUTTON_COUNT; ++b) same = same && (pads.buttons[b] != 0) == (pads_.buttons[b] != 0);
-    if (same) {
+        if ((pads.buttons[b] != 0) != (told_.buttons[b] != 0)) buttons |= uint64_t(1) << b;
+    if (buttons) flags |= PADS_BUTTONS;
+    for (int a = 0; a < PAD_AXIS_COUNT; ++a)
+        if (pads.axes[a] != told_.axes[a]) flags |= PADS_FIRST_AXIS << a;
+    if (flags == 0) {
         ++defaults_;
         return;
     }
     item(OP_PADS);
-    put_number(bytes_, uint64_t(std::max(0, pads.connected)));
-    put_number(bytes_, axes);
+    bytes_ += char(uint8_t(flags));
+    if (flags & PADS_CONNECTED) put_number(bytes_, uint64_t(connected));
+    if (flags & PADS_BUTTONS) put_number(bytes_, buttons);
     for (int a = 0; a < PAD_AXIS_COUNT; ++a)
-        if (axes & (uint64_t(1) << a)) put_signed(bytes_, int64_t(pads.axes[a]) - pads_.axes[a]);
-    put_number(bytes_, buttons);
-    pads_ = pads;
-    pads_.connected = std::max(0, pads.connected);
-    for (int b = 0; b < PAD_BUTTON_COUNT; ++b) pads_.buttons[b] = pads.buttons[b] != 0;
+        if (flags & (PADS_FIRST_AXIS << a)) put_signed(bytes_, int64_t(pads.axes[a]) - told_.axes[a]);
+    told_ = pads;
+    told_.connected = connected;
+    for (int b = 0; b < PAD_BUTTON_COUNT; ++b) told_.buttons[b] = pads.buttons[b] != 0;
 }
 
 void RunEncoder::open_pads(int count) {
@@ -483,7 +503,8 @@ SDL_Event blank(uint8_t type) {
 struct Reading {
     int64_t pointer_x = 0, pointer_y = 0;
     uint8_t buttons = 0;
-    PadState pads;
+    PadState told;  // the pads as their events and items said
+    int16_t axis_sent[NEAR_PADS][NEAR_AXES] = {};
     uint8_t held[SDLK_LAST] = {};
 };
 
@@ -542,12 +563,34 @@ bool read_event(int op, Bytes& in, Reading& r, SDL_Event& e) {
             e.button.x = Uint16(r.pointer_x);
             e.button.y = Uint16(r.pointer_y);
             return true;
-        case OP_PAD_AXIS:
-            if (!in.number(a, 0xFF) || !in.number(b, 0xFF) || !in.signed_number(sx, -32768, 32767)) return false;
+        case OP_PAD_AXIS: {
+            uint8_t place;
+            if (!in.byte(place)) return false;
+            a = place / NEAR_AXES;
+            b = place % NEAR_AXES;
+            if (a >= NEAR_PADS) {
+                in.mark_bad();
+                return false;
+            }
+            int16_t& last = r.axis_sent[a][b];
+            if (!in.signed_number(sx, -65535, 65535)) return false;
+            if (last + sx < -32768 || last + sx > 32767) {
+                in.mark_bad();
+                return false;
+            }
+            last = int16_t(last + sx);
+            sx = last;
+            [[fallthrough]];
+        }
+        case OP_PAD_AXIS_FAR:
+            if (op == OP_PAD_AXIS_FAR &&
+                (!in.number(a, 0xFF) || !in.number(b, 0xFF) || !in.signed_number(sx, -32768, 32767)))
+                return false;
             e = blank(SDL_JOYAXISMOTION);
             e.jaxis.which = Uint8(a);
             e.jaxis.axis = Uint8(b);
             e.jaxis.value = Sint16(sx);
+            if (b < PAD_AXIS_COUNT) r.told.axes[b] = Sint16(sx);
             return true;
         case OP_PAD_BUTTON:
             if (!in.number(a, 0xFF) || !in.number(b, 0xFF) || !in.number(c, 1)) return false;
@@ -555,6 +598,7 @@ bool read_event(int op, Bytes& in, Reading& r, SDL_Event& e) {
             e.jbutton.which = Uint8(a);
             e.jbutton.button = Uint8(b);
             e.jbutton.state = c ? SDL_PRESSED : SDL_RELEASED;
+            if (b < PAD_BUTTON_COUNT) r.told.buttons[b] = c != 0;
             return true;
         case OP_OTHER_EVENT:
             if (!in.number(a, SDL_NUMEVENTS - 1)) return false;
@@ -677,23 +721,30 @@ bool read_item(Bytes& in, Reading& r, std::vector<RunItem>& items) {
             it.buttons = r.buttons;
             break;
         case OP_PADS: {
-            uint64_t connected, axes, buttons;
-            if (!in.number(connected, MAX_OPEN_PADS) || !in.number(axes, (1u << PAD_AXIS_COUNT) - 1)) return fail();
-            PadState p = r.pads;
-            p.connected = int(connected);
+            uint8_t flags;
+            if (!in.byte(flags)) return fail();
+            PadState p = r.told;
+            uint64_t value;
+            if (flags & PADS_CONNECTED) {
+                if (!in.number(value, MAX_OPEN_PADS)) return fail();
+                p.connected = int(value);
+            }
+            if (flags & PADS_BUTTONS) {
+                if (!in.number(value, (1u << PAD_BUTTON_COUNT) - 1)) return fail();
+                for (int bt = 0; bt < PAD_BUTTON_COUNT; ++bt)
+                    if ((value >> bt) & 1) p.buttons[bt] = !p.buttons[bt];
+            }
             for (int ax = 0; ax < PAD_AXIS_COUNT; ++ax) {
-                if (!(axes & (uint64_t(1) << ax))) continue;
+                if (!(flags & (PADS_FIRST_AXIS << ax))) continue;
                 if (!in.signed_number(sx, -65535, 65535)) return fail();
-                const int64_t value = p.axes[ax] + sx;
-                if (value < -32768 || value > 32767) {
+                const int64_t moved = p.axes[ax] + sx;
+                if (moved < -32768 || moved > 32767) {
                     in.mark_bad();
                     return fail();
                 }
-                p.axes[ax] = int16_t(value);
+                p.axes[ax] = int16_t(moved);
             }
-            if (!in.number(buttons, (1u << PAD_BUTTON_COUNT) - 1)) return fail();
-            for (int bt = 0; bt < PAD_BUTTON_COUNT; ++bt) p.buttons[bt] = (buttons >> bt) & 1;
-            r.pads = p;
+            r.told = p;
             it.type = RunItem::PADS;
             it.pads = p;
             break;

@@ -30,8 +30,13 @@ constexpr const char* RUNS_FOLDER = "runs";
 constexpr int RUNS_KEPT = 20;
 // A recording longer than this is no recording of ours.
 constexpr size_t MAX_RECORDING_BYTES = 64u << 20;
+// Pads and axes whose moves are written as moves from the last value (the rest in full).
+constexpr int NEAR_PADS = 32;
+constexpr int NEAR_AXES = 8;
+constexpr int MAX_OPEN_PADS = 64;
 
-enum class RunStart { NEW_GAME, CODE };
+enum class RunStart { NEW_GAME,
+                      CODE };
 
 // What a run starts from: everything outside its input that decides how it plays.
 struct RunHeader {
@@ -41,12 +46,12 @@ struct RunHeader {
     int32_t effect1 = 0, effect2 = 0;
     int32_t sound = 0;
     RunStart start = RunStart::NEW_GAME;
-    int32_t level = 0;          // index in the level list
-    std::string directory;      // that level's folder, to tell another list from this one
-    int32_t score = 0;          // the score the run starts with (a code credits the par scores)
-    int32_t planes = 0;         // plane calls at the start
-    uint32_t random = 1;        // the game's random generator as the run starts
-    TopTen top_ten{};           // the best scores then: they decide whether the name is asked for
+    int32_t level = 0;      // index in the level list
+    std::string directory;  // that level's folder, to tell another list from this one
+    int32_t score = 0;      // the score the run starts with (a code credits the par scores)
+    int32_t planes = 0;     // plane calls at the start
+    uint32_t random = 1;    // the game's random generator as the run starts
+    TopTen top_ten{};       // the best scores then: they decide whether the name is asked for
 };
 
 // One part of a recording, in the order the run met it.
@@ -121,7 +126,8 @@ private:
     uint8_t held_[SDLK_LAST] = {};
     int32_t pointer_x_ = 0, pointer_y_ = 0;
     uint8_t buttons_ = 0;
-    PadState pads_;
+    PadState told_;  // the pads as the events and the last answer said: the answer expected next
+    int16_t axis_sent_[NEAR_PADS][NEAR_AXES] = {};
     int open_ = 0;
 };
 
@@ -140,8 +146,8 @@ void load_level_on_tape(RunTape* tape);
 
 // Writes the run down as it is played: every read of input goes to the inner platform and its
 // answer into the file. Motions of the mouse that follow each other in the queue reach the game as
-// one (it only ever uses where the pointer ended), and so do the moves of one pad axis; nothing
-// else changes on the way.
+// one (it only ever uses where the pointer ended), and a run of pad axis motions as one per axis;
+// nothing else changes on the way.
 class RunRecorder : public RunTape {
 public:
     // Starts the file at path with the header; a file that cannot be written costs only the
@@ -185,8 +191,8 @@ private:
     FILE* file_ = nullptr;
     size_t written_ = 0;  // bytes of the encoder already in the file
     uint32_t last_write_ = 0;
-    bool have_pending_ = false;
-    SDL_Event pending_{};
+    std::vector<SDL_Event> pending_;  // taken from the queue, not yet read by the game
+    std::vector<SDL_Event> merged_;   // the axes of a run of pad motions
 };
 
 // The recording's file for a new run in the runs folder (made when missing), after removing the
@@ -198,7 +204,9 @@ bool keep_for_good(const std::string& path);
 
 // Answers the run's reads from a recording. Watching waits as the run waited, and ends on the
 // watcher's Escape; a timed playback does not wait at all and measures every frame.
-enum class PlayMode { FAST, WATCH, TIME };
+enum class PlayMode { FAST,
+                      WATCH,
+                      TIME };
 
 class RunPlayer : public RunTape {
 public:
@@ -228,6 +236,7 @@ public:
 
 private:
     const RunItem* next(RunItem::Type wanted, const char* read);
+    void hand_out(const RunItem& item);
     [[noreturn]] void stop(const std::string& why);
     void look_at_watcher();
     void sleep_until_due();

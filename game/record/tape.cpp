@@ -130,28 +130,42 @@ void RunRecorder::delay(uint32_t milliseconds) {
 }
 
 bool RunRecorder::next_inner_event(SDL_Event& event) {
-    if (have_pending_) {
-        event = pending_;
-        have_pending_ = false;
-        return true;
-    }
-    return false;
+    if (pending_.empty()) return false;
+    event = pending_.front();
+    pending_.erase(pending_.begin());
+    return true;
 }
 
-// Further moves of the same kind waiting in the queue are taken with this one: only where the
-// pointer or the axis ended up reaches the game. The first event of another kind waits for the
-// next read.
+// Further moves waiting in the queue right behind this one are taken with it: of the pointer
+// only where it ended up reaches the game, and of a run of pad axis motions (a moving stick sends
+// its two axes in turn, many times a frame) each axis's last value, in the order the axes first
+// moved. The first event of another kind waits for the next read.
 void RunRecorder::merge_following(SDL_Event& event) {
     if (event.type != SDL_MOUSEMOTION && event.type != SDL_JOYAXISMOTION) return;
+    std::vector<SDL_Event>& axes = merged_;
+    axes.clear();
+    if (event.type == SDL_JOYAXISMOTION) axes.push_back(event);
     SDL_Event next;
-    while (inner_.poll_event(next)) {
-        if (!merges_with(event, next)) {
-            pending_ = next;
-            have_pending_ = true;
-            return;
+    while (pending_.empty() && inner_.poll_event(next)) {
+        if (event.type == SDL_MOUSEMOTION && next.type == SDL_MOUSEMOTION) {
+            event = next;
+            continue;
         }
-        event = next;
+        if (event.type == SDL_JOYAXISMOTION && next.type == SDL_JOYAXISMOTION) {
+            auto same = std::find_if(axes.begin(), axes.end(), [&](const SDL_Event& e) {
+                return e.jaxis.which == next.jaxis.which && e.jaxis.axis == next.jaxis.axis;
+            });
+            if (same != axes.end())
+                *same = next;
+            else
+                axes.push_back(next);
+            continue;
+        }
+        pending_.push_back(next);
     }
+    if (axes.empty()) return;
+    event = axes.front();
+    pending_.insert(pending_.begin(), axes.begin() + 1, axes.end());
 }
 
 bool RunRecorder::poll_event(SDL_Event& event) {
@@ -351,16 +365,26 @@ const RunItem* RunPlayer::next(RunItem::Type wanted, const char* read) {
     }
 }
 
+// What an event tells of the pointer and the pads: the next answers about them are measured
+// from it, as the recorder measured them.
+void RunPlayer::hand_out(const RunItem& item) {
+    const SDL_Event& e = item.event;
+    if (e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
+        pointer_x_ = item.x;
+        pointer_y_ = item.y;
+    }
+    if (e.type == SDL_JOYAXISMOTION && e.jaxis.axis < PAD_AXIS_COUNT) pads_.axes[e.jaxis.axis] = e.jaxis.value;
+    if ((e.type == SDL_JOYBUTTONDOWN || e.type == SDL_JOYBUTTONUP) && e.jbutton.button < PAD_BUTTON_COUNT)
+        pads_.buttons[e.jbutton.button] = e.type == SDL_JOYBUTTONDOWN;
+}
+
 bool RunPlayer::poll_event(SDL_Event& event) {
     look_at_watcher();
     const RunItem* item = next(RunItem::EVENT, "a look at the queue");
     if (!item) return false;
     if (item->waited) stop("The recording does not fit this game: at " + where(frame_count) + " it answers a look at the queue with a wait");
     event = item->event;
-    if (event.type == SDL_MOUSEMOTION || event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) {
-        pointer_x_ = item->x;
-        pointer_y_ = item->y;
-    }
+    hand_out(*item);
     return true;
 }
 
@@ -372,10 +396,7 @@ bool RunPlayer::wait_event(SDL_Event& event) {
     sleep_until_due();
     frame_started_us_ = mode_ == PlayMode::TIME ? now_us() : 0;
     event = item->event;
-    if (event.type == SDL_MOUSEMOTION || event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) {
-        pointer_x_ = item->x;
-        pointer_y_ = item->y;
-    }
+    hand_out(*item);
     return event.type != SDL_NOEVENT;
 }
 

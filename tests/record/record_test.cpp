@@ -8,6 +8,8 @@
 
 #include "autoplay/autoplayer.h"
 #include "autoplay/campaign.h"
+#include "autoplay/difficulty.h"
+#include "autoplay/human_player.h"
 #include "autoplay/state_hash.h"
 #include "game/record/record.h"
 #include "support/scripted_platform.h"
@@ -96,6 +98,96 @@ TEST_F(RecordedLevel, PlaysBackWithTheSameStateInEveryFrame) {
     EXPECT_TRUE(player.finished()) << player.stopped();
     ASSERT_EQ(player.states.size(), pilot.states.size());
     for (size_t i = 0; i < pilot.states.size(); ++i) ASSERT_EQ(player.states[i], pilot.states[i]) << "frame " << i + 1;
+}
+
+// A pad as SDL gives it: every axis that moves also sends its motion as an event, and the
+// player's own input only says where the axes are.
+class PadWithEvents : public Platform {
+public:
+    explicit PadWithEvents(Platform& inner) : inner_(inner) {}
+    uint32_t ticks() override { return inner_.ticks(); }
+    void delay(uint32_t milliseconds) override {
+        inner_.delay(milliseconds);
+        const PadState& now = inner_.pad_state();
+        for (int axis = 0; axis < PAD_AXIS_COUNT; ++axis)
+            if (now.axes[axis] != last_.axes[axis]) queued_.push_back(test::pad_axis(PadAxis(axis), now.axes[axis]));
+        last_ = now;
+    }
+    bool poll_event(SDL_Event& event) override {
+        if (queued_.empty()) return inner_.poll_event(event);
+        event = queued_.front();
+        queued_.erase(queued_.begin());
+        return true;
+    }
+    bool wait_event(SDL_Event& event) override { return poll_event(event) || inner_.wait_event(event); }
+    const uint8_t* key_state() override { return inner_.key_state(); }
+    uint8_t mouse_state(int* x, int* y) override { return inner_.mouse_state(x, y); }
+    const PadState& pad_state() override { return inner_.pad_state(); }
+    int open_pads() override { return inner_.open_pads(); }
+
+private:
+    Platform& inner_;
+    PadState last_;
+    std::vector<SDL_Event> queued_;
+};
+
+// What a run costs on disk: the human-like player, who moves the mouse or the sticks most of the
+// time, over the first levels, with a pad's axis motions arriving as events as they do from SDL.
+// Every recording plays back with the same state in every frame, pads and all.
+// Several levels played twice: a campaign case, run in the normal build only.
+class HumanLikeRecording : public RecordedLevel {};
+
+TEST_F(HumanLikeRecording, TenMinutesOfPlayTakeWellUnder100KBAndPlayBack) {
+    for (const autoplay::Hand hand : {autoplay::Hand::mouse, autoplay::Hand::pad}) {
+        const char* name = hand == autoplay::Hand::pad ? "pad" : "mouse";
+        size_t bytes = 0;
+        int64_t frames = 0;
+        for (int level = 0; level < 3; ++level) {
+            autoplay::InFolder folder(KELPWAR_DIST_DIR);
+            {
+                test::CapturedOutput quiet;
+                load_menu(menu, "SCRIPT/menu.scr");
+            }
+            Hashed<autoplay::HumanPlayer> player(7 + uint32_t(level), autoplay::DIFFICULTY_FRAME_LIMIT, hand);
+            std::string text;
+            autoplay::Try played;
+            {
+                PadWithEvents pad(player);
+                RunRecorder recorder(pad, header());
+                set_platform(&recorder);
+                played = autoplay::play_from_start(level, 1, player);
+                set_platform(nullptr);
+                recorder.run_ended(played.won ? LEVEL_WON : LEVEL_LOST, played.frames, false);
+                text = recorder.text();
+            }
+            frames += played.frames;
+            bytes += text.size() - header_text(header()).size();
+
+            Recording recording;
+            std::string error;
+            ASSERT_TRUE(read_recording(text, recording, error)) << error;
+            struct Replay : Hashed<RunPlayer> {
+                using Hashed<RunPlayer>::Hashed;
+                void begin_level() {}
+                autoplay::Tally tally() const { return {}; }
+            } replay(recording, PlayMode::FAST, nullptr);
+            set_platform(&replay);
+            const autoplay::Try again = autoplay::play_from_start(level, 1, replay);
+            replay.run_ended(again.won ? LEVEL_WON : LEVEL_LOST, again.frames, false);
+            set_platform(nullptr);
+            EXPECT_TRUE(replay.finished()) << name << " level " << level << ": " << replay.stopped();
+            EXPECT_EQ(replay.states, player.states) << name << " level " << level;
+            {
+                test::CapturedOutput quiet;
+                free_menu(menu);
+            }
+        }
+        const double per_ten_minutes = double(bytes) / double(frames) * 24000.0;
+        std::printf("%s: %lld frames in %zu bytes: %.0f bytes for ten minutes\n", name, (long long)frames, bytes,
+                    per_ten_minutes);
+        // A stick held off centre moves two axes almost every frame: that costs most.
+        EXPECT_LT(per_ten_minutes, hand == autoplay::Hand::pad ? 80000.0 : 50000.0);
+    }
 }
 
 }  // namespace
