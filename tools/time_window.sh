@@ -23,7 +23,10 @@ while [ $# -gt 0 ]; do
 done
 
 game=$(cd "$game" 2> /dev/null && pwd) || { echo "time_window.sh: no game folder $game" >&2; exit 2; }
-[ -x "$game/launcher" ] && [ -x "$game/kelpwar" ] || { echo "time_window.sh: no launcher and game in $game" >&2; exit 2; }
+if [ ! -x "$game/launcher" ] || [ ! -x "$game/kelpwar" ]; then
+  echo "time_window.sh: no launcher and game in $game" >&2
+  exit 2
+fi
 [ -r "$recording" ] || { echo "time_window.sh: cannot read the recording $recording" >&2; exit 2; }
 recording=$(cd "$(dirname "$recording")" && pwd)/$(basename "$recording")
 token=${KELPWAR_LAUNCH_TOKEN:-$(sed -n 's/^KELPWAR_LAUNCH_TOKEN:STRING=//p' "$(dirname "$game")/CMakeCache.txt" 2> /dev/null)}
