@@ -148,6 +148,8 @@ RunHeader run_header() {
     h.score = score;
     h.planes = laser_energy;
     h.random = game_rand_state();
+    h.pointer_x = mouse_x;
+    h.pointer_y = mouse_y;
     h.top_ten = top_ten_table;
     return h;
 }
@@ -160,7 +162,9 @@ void play_recorded_run() {
     }
     std::string why;
     const std::string path = new_run_path(why);
-    RunRecorder recorder(platform(), run_header(), path);
+    const RunHeader header = run_header();
+    begin_run(header);
+    RunRecorder recorder(platform(), header, path);
     PlatformSwap swap(recorder);
     play_run(&recorder);
 }
@@ -239,6 +243,7 @@ int play_recording(const std::string& path, PlayMode mode) {
     laser_energy = h.planes;
     reset_game_rand(h.random);
     top_ten_table = h.top_ten;
+    begin_run(h);
 
     RunPlayer player(recording, mode, &platform());
     {

@@ -7,6 +7,7 @@
 //   start new-game 0 LEVEL1 score 0 planes 3   or "start code ...": the level (index and folder),
 //                                              the score and plane calls the run starts with
 //   random 00000001                            the random generator as the run starts
+//   pointer 320 240                            the crosshair, where the last run left it
 //   top <score> <level> <name in hex, or ->    ten lines: the best scores as the run starts
 //   input                                      the answers follow, to the end of the file
 //
@@ -32,6 +33,7 @@
 //   15  pad axis of a pad past the eighth or an axis past the eighth: pad, axis, value
 #include <algorithm>
 #include <cinttypes>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -373,6 +375,7 @@ std::string header_text(const RunHeader& h) {
     out += std::string("start ") + (h.start == RunStart::CODE ? "code " : "new-game ") + std::to_string(h.level) +
            " " + h.directory + " score " + std::to_string(h.score) + " planes " + std::to_string(h.planes) + "\n";
     out += "random " + hex(h.random, 8) + "\n";
+    out += "pointer " + std::to_string(h.pointer_x) + " " + std::to_string(h.pointer_y) + "\n";
     for (const TopTenEntry& e : h.top_ten.entries) {
         std::string name;
         for (size_t i = 0; i < sizeof e.name && e.name[i]; ++i) name += hex(uint8_t(e.name[i]), 2);
@@ -388,7 +391,7 @@ std::string header_text(const RunHeader& h) {
 namespace {
 
 constexpr size_t MAX_HEADER_LINE = 512;
-constexpr int HEADER_LINES = 6 + TOP_TEN_SIZE;  // before the line "input"
+constexpr int HEADER_LINES = 7 + TOP_TEN_SIZE;  // before the line "input"
 
 std::vector<std::string> words_of(const std::string& line) {
     std::vector<std::string> words;
@@ -856,7 +859,11 @@ bool read_header(const std::string& bytes, size_t& at, RunHeader& h, std::string
             uint64_t random = 0;
             if (w.size() != 2 || !hex_number(w[1], 8, random)) return wrong("random <8 hex digits>");
             h.random = uint32_t(random);
-        } else if (w[0] == "top" && line_number == 7 + tops && tops < TOP_TEN_SIZE) {
+        } else if (w[0] == "pointer" && line_number == 7) {
+            if (w.size() != 3 || !whole_number(w[1], INT32_MIN, INT32_MAX, h.pointer_x) ||
+                !whole_number(w[2], INT32_MIN, INT32_MAX, h.pointer_y))
+                return wrong("pointer <x> <y>");
+        } else if (w[0] == "top" && line_number == 8 + tops && tops < TOP_TEN_SIZE) {
             TopTenEntry& e = h.top_ten.entries[tops++];
             if (w.size() != 4 || !whole_number(w[1], INT32_MIN, INT32_MAX, e.score) ||
                 !whole_number(w[2], INT32_MIN, INT32_MAX, e.level))
@@ -871,8 +878,8 @@ bool read_header(const std::string& bytes, size_t& at, RunHeader& h, std::string
             }
         } else {
             static const char* const EXPECTED[] = {"", "", "game <version>", "content <digest>", "options ...",
-                                                   "start ...", "random <state>"};
-            return wrong(line_number < 7 ? EXPECTED[line_number] : "top <score> <level> <name>");
+                                                   "start ...", "random <state>", "pointer <x> <y>"};
+            return wrong(line_number < 8 ? EXPECTED[line_number] : "top <score> <level> <name>");
         }
     }
 }

@@ -46,12 +46,13 @@ struct RunHeader {
     int32_t effect1 = 0, effect2 = 0;
     int32_t sound = 0;
     RunStart start = RunStart::NEW_GAME;
-    int32_t level = 0;      // index in the level list
-    std::string directory;  // that level's folder, to tell another list from this one
-    int32_t score = 0;      // the score the run starts with (a code credits the par scores)
-    int32_t planes = 0;     // plane calls at the start
-    uint32_t random = 1;    // the game's random generator as the run starts
-    TopTen top_ten{};       // the best scores then: they decide whether the name is asked for
+    int32_t level = 0;                     // index in the level list
+    std::string directory;                 // that level's folder, to tell another list from this one
+    int32_t score = 0;                     // the score the run starts with (a code credits the par scores)
+    int32_t planes = 0;                    // plane calls at the start
+    uint32_t random = 1;                   // the game's random generator as the run starts
+    int32_t pointer_x = 0, pointer_y = 0;  // the crosshair, where the last run left it
+    TopTen top_ten{};                      // the best scores then: they decide whether the name is asked for
 };
 
 // One part of a recording, in the order the run met it.
@@ -139,6 +140,13 @@ public:
     virtual void level_loaded(int index, const char* directory, uint64_t digest) = 0;
     virtual void run_ended(int result, int32_t last_frame, bool entered_top_ten) = 0;
 };
+
+// Every run starts as the first run of a session does, whatever the run before it left: no
+// particles, planes, bonuses, shots or monsters about, the seabed's walk at its start, a cold
+// cannon, no extra speed, no enemy planes until a level's script asks for them. (Within a run these
+// carry from level to level, as they always did.) Only the crosshair stays where it was: the
+// header says where.
+void begin_run(const RunHeader& header);
 
 // Loads the current level, taking the digest of what it loads, and tells the tape (when there
 // is one).

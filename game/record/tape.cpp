@@ -9,6 +9,13 @@
 #include <ctime>
 
 #include "game/record/record.h"
+
+#include "game/bonuses/bonuses.h"
+#include "game/effects/effects.h"
+#include "game/monsters/monsters.h"
+#include "game/planes/planes.h"
+#include "game/submarine/submarine.h"
+#include "game/weapons/weapons.h"
 #include "game/script/script.h"
 #include "launch_words.h"
 
@@ -67,6 +74,21 @@ const char* item_name(RunItem::Type type) {
 }
 
 }  // namespace
+
+void begin_run(const RunHeader& header) {
+    clear_particles();
+    reset_seabed_animation();
+    for (Plane& plane : planes) plane = Plane{};
+    for (BonusItem& item : bonus_items) item = BonusItem{};
+    reset_bonus_effects();
+    for (Projectile& shot : projectiles) shot = Projectile{};
+    clear_live_monsters();
+    heat = 0;
+    turn_speed = 0;
+    enemy_plane_interval = 0;
+    mouse_x = header.pointer_x;
+    mouse_y = header.pointer_y;
+}
 
 void load_level_on_tape(RunTape* tape) {
     begin_content_digest();
@@ -222,11 +244,14 @@ int RunRecorder::open_pads() {
 }
 
 void RunRecorder::level_loaded(int index, const char* directory, uint64_t digest) {
+    // A recording made while another recording plays (to compare the two) lets the player check too.
+    if (RunTape* tape = dynamic_cast<RunTape*>(&inner_)) tape->level_loaded(index, directory, digest);
     encoder_.level(index, directory ? directory : "", digest);
     write_out(true);
 }
 
 void RunRecorder::run_ended(int result, int32_t last_frame, bool entered_top_ten) {
+    if (RunTape* tape = dynamic_cast<RunTape*>(&inner_)) tape->run_ended(result, last_frame, entered_top_ten);
     encoder_.end(result, last_frame);
     write_out(true);
     if (!file_) return;

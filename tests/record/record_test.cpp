@@ -21,16 +21,32 @@ using autoplay::frame_state;
 
 constexpr int PLAYED_FRAMES = 600;  // then the autoplayer leaves with Escape
 
-// Notes the state at the end of every frame (the level waits for its next frame then).
+// Notes the state at the end of every frame: the first time the level looks at the clock after
+// it (whether or not the frame then waits).
 template <typename Input>
 class Hashed : public Input {
 public:
     using Input::Input;
+    uint32_t ticks() override {
+        note();
+        return Input::ticks();
+    }
     void delay(uint32_t milliseconds) override {
-        states.push_back(frame_state());
+        note();
         Input::delay(milliseconds);
     }
     std::vector<uint64_t> states;
+
+private:
+    void note() {
+        // Frames 1, 2, ... of the level in turn: not the frame count the level before left.
+        if (frame_count != int32_t(states.size()) + 1) return;
+        states.push_back(frame_state());
+        parts.push_back(autoplay::frame_parts());
+    }
+
+public:
+    std::vector<autoplay::FrameParts> parts;
 };
 
 class RecordedLevel : public testing::Test {
@@ -41,16 +57,17 @@ protected:
         autoplay::reset_for_run();
     }
 
-    // Loads what a level needs and plays the last shipped level with the tape as the input.
-    int play(RunTape& tape) {
-        autoplay::reset_for_run();
+    // Loads what a level needs and plays the last shipped level with the tape as the input; a
+    // later run of the same session (fresh false) starts from whatever the run before it left.
+    int play(RunTape& tape, bool fresh = true, int level = -1) {
+        if (fresh) autoplay::reset_for_run();
         autoplay::InFolder folder(KELPWAR_DIST_DIR);
         EXPECT_TRUE(folder.entered());
         test::CapturedOutput quiet;
         load_settings("SCRIPT/misc.scr");
         load_level_list("SCRIPT/levels.scr");
         load_menu(menu, "SCRIPT/menu.scr");
-        current_level = level_count - 1;
+        current_level = level < 0 ? level_count - 1 : level;
         score = 0;
         laser_energy = settings.laser_energy_start;
         set_platform(&tape);
@@ -98,6 +115,46 @@ TEST_F(RecordedLevel, PlaysBackWithTheSameStateInEveryFrame) {
     EXPECT_TRUE(player.finished()) << player.stopped();
     ASSERT_EQ(player.states.size(), pilot.states.size());
     for (size_t i = 0; i < pilot.states.size(); ++i) ASSERT_EQ(player.states[i], pilot.states[i]) << "frame " << i + 1;
+}
+
+// The second run of a session starts from what the first left behind (the random generator, the
+// crosshair, the cannon's heat, ...): its recording alone, played in a fresh game, plays it.
+TEST_F(RecordedLevel, ALaterRunOfASessionPlaysBackFromItsRecordingAlone) {
+    {
+        autoplay::Autoplayer first(300);
+        RunRecorder recorder(first, header());
+        first.begin_level();
+        play(recorder);
+    }
+    Hashed<autoplay::Autoplayer> pilot(400);
+    std::string bytes;
+    {
+        RunHeader h = header();
+        h.random = game_rand_state();
+        h.pointer_x = mouse_x;
+        h.pointer_y = mouse_y;
+        begin_run(h);
+        RunRecorder recorder(pilot, h);
+        pilot.begin_level();
+        play(recorder, false, 0);
+        bytes = recorder.text();
+    }
+    Recording recording;
+    std::string error;
+    ASSERT_TRUE(read_recording(bytes, recording, error)) << error;
+    autoplay::reset_for_run();
+    reset_game_rand(recording.header.random);
+    begin_run(recording.header);
+    Hashed<RunPlayer> player(recording, PlayMode::FAST, nullptr);
+    play(player, false, 0);
+    EXPECT_TRUE(player.finished()) << player.stopped();
+    for (size_t i = 0; i < pilot.states.size() && i < player.states.size(); ++i) {
+        std::string parts;
+        for (int p = 0; p < autoplay::PART_COUNT; ++p)
+            if (player.parts[i][p] != pilot.parts[i][p]) parts += std::string(" ") + autoplay::part_name(p);
+        ASSERT_EQ(player.states[i], pilot.states[i]) << "frame " << i + 1 << ", differing in" << parts;
+    }
+    EXPECT_EQ(player.states.size(), pilot.states.size());
 }
 
 // A pad as SDL gives it: every axis that moves also sends its motion as an event, and the
