@@ -1,8 +1,8 @@
 #!/bin/sh
 # Long fuzz campaigns: tools/fuzz.sh [TARGET...] [--minutes N] [--runs N] [--jobs N] [--build DIR]
 #
-# Runs each named fuzz target (all 15 when none is named: misc levels menu topten in images weapons
-# delo potvory panel plane bonusy bitmap font opt) for N minutes (default 10) with N jobs (default
+# Runs each named fuzz target (all 16 when none is named: misc levels menu topten in images weapons
+# delo potvory panel plane bonusy bitmap font opt recording) for N minutes (default 10) with N jobs (default
 # 1), or until it has tried --runs inputs if that comes first, starting from the committed corpus
 # in tests/fuzz/corpus/<target> and the dictionary made at build time. Afterwards the new corpus
 # entries are merged (minimised) back into the committed corpus, and every crash, timeout or
@@ -19,7 +19,7 @@ runs_limit=-1
 jobs=1
 build="$root/build-fuzz"
 targets=""
-all="misc levels menu topten in images weapons delo potvory panel plane bonusy bitmap font opt"
+all="misc levels menu topten in images weapons delo potvory panel plane bonusy bitmap font opt recording"
 
 while [ $# -gt 0 ]; do
     case "$1" in

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Screenshots of levels in play: tools/level_screenshots.sh [--frames "F1 F2 ..."] [--build DIR] [LEVEL...]
 #
-# Plays each level's golden replay (tests/replays/<level>.txt) headless up to each frame and saves
+# Plays each level's golden replay (tests/replays/<level>.kwr) headless up to each frame and saves
 # that frame's screen as build/artifacts/levels/<level>_f<frame>.bmp (and a .png beside it when
 # ImageMagick's convert is there), so that monsters, shots and the panel can be looked at on every
 # seabed. Without levels, every level of data/SCRIPT/levels.scr. Frames past a level's end are
@@ -32,7 +32,7 @@ out="$build/artifacts/levels"
 mkdir -p "$out"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 for level in "$@"; do
-    replay="$root/tests/replays/$level.txt"
+    replay="$root/tests/replays/$level.kwr"
     [ -f "$replay" ] || { echo "level_screenshots.sh: no golden replay for $level" >&2; continue; }
     for frame in $frames; do
         picture="$out/${level}_f$frame.bmp"

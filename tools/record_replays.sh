@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Records the golden replays (tests/replays/<level>.txt) anew from the current game: the
-# autoplayer plays each shipped level from a run started by the level's code, and every frame's
-# state is written down. Then plays them back once to check them. Run it when play has changed
-# on purpose, and commit the new files on their own, saying why play moved.
+# Records the golden replays (tests/replays/<level>.kwr) anew from the current game: the
+# autoplayer plays each shipped level from a run started by the level's code, under the game's own
+# recorder, and every frame's state is written down beside the input as a frame check. Files of
+# levels no longer listed (and golden replays of an older format) are removed when every level is
+# recorded. Then plays them back once to check them. Run it when play has changed on purpose,
+# and commit the new files on their own, saying why play moved.
 #
 #   tools/record_replays.sh              every level of data/SCRIPT/levels.scr
 #   tools/record_replays.sh LEVEL3 ...   only these levels
@@ -35,13 +37,18 @@ mkdir -p tests/replays
 printf '%s\n' "${levels[@]}" | xargs -P "$(nproc)" -I{} "$program" --record tests/replays {}
 
 if [ "$all" -eq 1 ]; then
-  for file in tests/replays/*.txt; do
+  for file in tests/replays/*.kwr; do
     [ -e "$file" ] || continue
-    name=$(basename "$file" .txt)
+    name=$(basename "$file" .kwr)
     if ! printf '%s\n' "${levels[@]}" | grep -qx -- "$name"; then
       echo "Removing $file: $name is no longer in data/SCRIPT/levels.scr"
       rm -f -- "$file"
     fi
+  done
+  for file in tests/replays/*.txt; do
+    [ -e "$file" ] || continue
+    echo "Removing $file: golden replays are recordings (.kwr) now"
+    rm -f -- "$file"
   done
 fi
 

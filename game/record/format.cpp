@@ -59,14 +59,15 @@ enum Op {
     OP_MARK,
     OP_PAD_AXIS_FAR,
 };
-enum Mark { MARK_LEVEL = 1,
-            MARK_FRAME = 2,
-            MARK_END = 3 };
+enum Mark { MARK_LEVEL = 1, MARK_FRAME = 2, MARK_END = 3 };
 
 constexpr int MAX_FRAME_WORDS = 64;
 // The pads' flags byte.
 constexpr unsigned PADS_CONNECTED = 1, PADS_BUTTONS = 2, PADS_FIRST_AXIS = 4;
 static_assert(PAD_AXIS_COUNT <= 6, "the axes of the pads' item fit its flags byte");
+// Reads answered as before in one item: a longer run is written as several items, so that a few
+// bytes never stand for more than one item read back.
+constexpr uint64_t MOST_DEFAULTS = UINT32_MAX;
 constexpr const char* MAGIC = "kelpwar-run";
 
 void put_number(std::string& out, uint64_t v) {
@@ -99,6 +100,10 @@ std::string hex(uint64_t v, int digits) {
 RunEncoder::RunEncoder() = default;
 
 void RunEncoder::item(int op) {
+    for (; defaults_ > MOST_DEFAULTS; defaults_ -= MOST_DEFAULTS) {
+        bytes_ += char(uint8_t(OP_RUN | 0xF0));
+        put_number(bytes_, MOST_DEFAULTS - 15);
+    }
     if (defaults_ < 15) {
         bytes_ += char(uint8_t(op | (defaults_ << 4)));
     } else {
@@ -511,6 +516,10 @@ struct Reading {
     uint8_t held[SDLK_LAST] = {};
 };
 
+// A move of the pointer in an event: from wherever the last read left it (a look at the pointer
+// may have found it anywhere) to a place an event can hold, 0 to 65535.
+constexpr int64_t MOST_POINTER_MOVE = int64_t(1) << 32;
+
 // The event of an op; false when the bytes ran out or held something no event can be.
 bool read_event(int op, Bytes& in, Reading& r, SDL_Event& e) {
     uint64_t a = 0, b = 0, c = 0;
@@ -539,7 +548,8 @@ bool read_event(int op, Bytes& in, Reading& r, SDL_Event& e) {
             [[fallthrough]];
         }
         case OP_MOTION:
-            if (op == OP_MOTION && (!in.signed_number(sx, -65535, 65535) || !in.signed_number(sy, -65535, 65535)))
+            if (op == OP_MOTION && (!in.signed_number(sx, -MOST_POINTER_MOVE, MOST_POINTER_MOVE) ||
+                                    !in.signed_number(sy, -MOST_POINTER_MOVE, MOST_POINTER_MOVE)))
                 return false;
             if (r.pointer_x + sx < 0 || r.pointer_x + sx > 65535 || r.pointer_y + sy < 0 || r.pointer_y + sy > 65535) {
                 in.mark_bad();
@@ -552,7 +562,8 @@ bool read_event(int op, Bytes& in, Reading& r, SDL_Event& e) {
             e.motion.y = Uint16(r.pointer_y);
             return true;
         case OP_BUTTON:
-            if (!in.number(a, 0xFF) || !in.signed_number(sx, -65535, 65535) || !in.signed_number(sy, -65535, 65535))
+            if (!in.number(a, 0xFF) || !in.signed_number(sx, -MOST_POINTER_MOVE, MOST_POINTER_MOVE) ||
+                !in.signed_number(sy, -MOST_POINTER_MOVE, MOST_POINTER_MOVE))
                 return false;
             if (r.pointer_x + sx < 0 || r.pointer_x + sx > 65535 || r.pointer_y + sy < 0 || r.pointer_y + sy > 65535) {
                 in.mark_bad();
@@ -660,19 +671,15 @@ bool read_item(Bytes& in, Reading& r, std::vector<RunItem>& items) {
     uint64_t before = first >> 4;
     if (before == 15) {
         uint64_t more;
-        if (!in.number(more, uint64_t(1) << 48)) return false;
+        if (!in.number(more, MOST_DEFAULTS - 15)) return false;
         before += more;
     }
     const int op = first & 0x0F;
     if (before > 0) {
         RunItem run;
         run.type = RunItem::DEFAULTS;
-        // Longer runs than a count holds are split.
-        for (uint64_t left = before; left > 0;) {
-            run.count = uint32_t(std::min<uint64_t>(left, UINT32_MAX));
-            items.push_back(run);
-            left -= run.count;
-        }
+        run.count = uint32_t(before);
+        items.push_back(run);
     }
     // The reads before a cut are kept: they were played.
     auto fail = [] { return false; };
@@ -771,6 +778,7 @@ bool read_item(Bytes& in, Reading& r, std::vector<RunItem>& items) {
                 if (!in.signed_number(sx, INT32_MIN, INT32_MAX) || !in.number(count, MAX_FRAME_WORDS)) return fail();
                 it.type = RunItem::FRAME_CHECK;
                 it.frame = int32_t(sx);
+                it.words.reserve(count);
                 for (uint64_t i = 0; i < count; ++i) {
                     uint64_t word;
                     if (!in.fixed(word, 4)) return fail();
@@ -899,7 +907,8 @@ bool read_recording(const std::string& bytes, Recording& out, std::string& error
     while (!in.done()) {
         const size_t item_at = in.at();
         if (read_item(in, r, out.items)) {
-            if (out.items.back().type == RunItem::END) {
+            // An empty run (a zero byte) adds no item.
+            if (!out.items.empty() && out.items.back().type == RunItem::END) {
                 out.ended = true;
                 break;
             }

@@ -385,6 +385,18 @@ const RunItem* RunPlayer::next(RunItem::Type wanted, const char* read) {
             ++at_;
             return &item;
         }
+        // A recording of part of a run (a golden replay is one level) ends where its last level
+        // ended, and the run goes on from there.
+        if (item.type == RunItem::END && item.frame == frame_count) {
+            std::string level = "?";
+            for (size_t i = at_; i-- > 0;)
+                if (recording_.items[i].type == RunItem::LEVEL) {
+                    level = recording_.items[i].directory;
+                    break;
+                }
+            stop("The recording ends at frame " + std::to_string(item.frame) + " of " + level +
+                 ": the run was cut short there");
+        }
         stop(std::string("The recording does not fit this game: at ") + where(frame_count) + " it answers " + read +
              " with " + item_name(item.type));
     }

@@ -38,11 +38,12 @@ std::vector<Listed> shipped_levels() {
     return levels;
 }
 
-TEST(GoldenReplayFiles, EveryShippedLevelHasOneThatStartsByItsCode) {
+TEST(GoldenReplayFiles, EveryShippedLevelHasOneThatStartsAtItsPlace) {
     const std::vector<Listed> levels = shipped_levels();
     ASSERT_FALSE(levels.empty());
-    for (const Listed& level : levels) {
-        const fs::path path = REPLAYS / (level.folder + ".txt");
+    for (int index = 0; index < static_cast<int>(levels.size()); ++index) {
+        const Listed& level = levels[static_cast<size_t>(index)];
+        const fs::path path = REPLAYS / (level.folder + ".kwr");
         if (!fs::exists(path)) {
             ADD_FAILURE() << level.folder << " has no golden replay (" << path.string()
                           << "): record it with tools/record_replays.sh";
@@ -54,15 +55,15 @@ TEST(GoldenReplayFiles, EveryShippedLevelHasOneThatStartsByItsCode) {
             ADD_FAILURE() << path.string() << ": " << error;
             continue;
         }
-        EXPECT_EQ(g.directory, level.folder) << path.string();
-        EXPECT_EQ(g.code, level.code) << path.string() << ": the level's code has changed; record it again";
+        EXPECT_EQ(g.directory(), level.folder) << path.string();
+        EXPECT_EQ(g.header().level, index) << path.string() << ": the level has moved in the list; record it again";
         // Every frame from the first to the level's last, in order.
-        for (size_t i = 0; i < g.samples.size(); ++i)
-            if (g.samples[i].frame != static_cast<int32_t>(i) + 1) {
+        for (size_t i = 0; i < g.checks.size(); ++i)
+            if (g.checks[i].frame != static_cast<int32_t>(i) + 1) {
                 ADD_FAILURE() << path.string() << ": frame " << i + 1 << " is missing";
                 break;
             }
-        EXPECT_EQ(g.samples.back().frame, g.last_frame) << path.string();
+        EXPECT_EQ(g.checks.back().frame, g.last_frame) << path.string();
     }
 }
 
@@ -71,7 +72,7 @@ TEST(GoldenReplayFiles, EveryOneBelongsToAShippedLevel) {
     for (const Listed& level : shipped_levels()) folders.insert(level.folder);
     ASSERT_TRUE(fs::is_directory(REPLAYS));
     for (const fs::directory_entry& entry : fs::directory_iterator(REPLAYS)) {
-        if (entry.path().extension() != ".txt") continue;
+        if (entry.path().extension() != ".kwr") continue;
         EXPECT_TRUE(folders.count(entry.path().stem().string()))
             << entry.path().string() << " belongs to no level of levels.scr";
     }

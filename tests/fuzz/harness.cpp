@@ -19,6 +19,7 @@
 #include "game/monsters/monsters.h"
 #include "game/panel/panel.h"
 #include "game/planes/planes.h"
+#include "game/record/record.h"
 #include "game/script/script.h"
 #include "game/submarine/submarine.h"
 #include "game/weapons/weapons.h"
@@ -407,6 +408,21 @@ void read_options(const char*) {
     if (split_at_blanks(parameter_string(options)).empty()) std::abort();
 }
 
+// A recording: whatever it holds, the reader says what is wrong or keeps to its limits.
+void read_a_recording(const char*) {
+    Recording recording;
+    std::string error;
+    if (!read_recording(std::string(input_data, input_size), recording, error)) {
+        if (error.empty()) std::abort();
+        return;
+    }
+    for (const RunItem& item : recording.items) {
+        if (item.words.size() > 64 || item.directory.size() >= LEVEL_DIRECTORY_SIZE) std::abort();
+        for (size_t k = 0; k < item.keys.size(); ++k)
+            if (item.keys[k] >= SDLK_LAST || (k > 0 && item.keys[k - 1] >= item.keys[k])) std::abort();
+    }
+}
+
 const Target TARGETS[] = {
     {"misc", "SCRIPT/misc.scr", load_misc},
     {"levels", "SCRIPT/levels.scr", load_levels},
@@ -423,6 +439,7 @@ const Target TARGETS[] = {
     {"bitmap", "SCRIPT/L/picture.bmp", load_pictures},
     {"font", "SCRIPT/font.bin", scan_font_bytes},
     {"opt", "opt.dat", read_options},
+    {"recording", "runs/run.kwr", read_a_recording},
     {nullptr, nullptr, nullptr},
 };
 
