@@ -164,6 +164,11 @@ void play_recorded_run() {
     const std::string path = new_run_path(why);
     const RunHeader header = run_header();
     begin_run(header);
+    if (path.empty()) {
+        std::fprintf(stderr, "Cannot record the run in %s/ (%s): it goes on unrecorded\n", RUNS_FOLDER, why.c_str());
+        play_run(nullptr);
+        return;
+    }
     RunRecorder recorder(platform(), header, path);
     PlatformSwap swap(recorder);
     play_run(&recorder);

@@ -59,7 +59,9 @@ enum Op {
     OP_MARK,
     OP_PAD_AXIS_FAR,
 };
-enum Mark { MARK_LEVEL = 1, MARK_FRAME = 2, MARK_END = 3 };
+enum Mark { MARK_LEVEL = 1,
+            MARK_FRAME = 2,
+            MARK_END = 3 };
 
 constexpr int MAX_FRAME_WORDS = 64;
 // The pads' flags byte.
@@ -196,9 +198,9 @@ void RunEncoder::event_body(const SDL_Event& e) {
                     put_signed(bytes_, e.jball.xrel);
                     put_signed(bytes_, e.jball.yrel);
                     break;
-                case SDL_VIDEORESIZE:
-                    put_number(bytes_, uint32_t(e.resize.w));
-                    put_number(bytes_, uint32_t(e.resize.h));
+                case SDL_VIDEORESIZE:  // as as_recorded gives it back
+                    put_number(bytes_, uint32_t(std::clamp(e.resize.w, 0, 65535)));
+                    put_number(bytes_, uint32_t(std::clamp(e.resize.h, 0, 65535)));
                     break;
                 default:
                     break;
@@ -231,8 +233,9 @@ SDL_Event as_recorded(const SDL_Event& e) {
             out.button.y = e.button.y;
             break;
         case SDL_JOYAXISMOTION:
-            out.jaxis = e.jaxis;
-            out.jaxis.type = e.type;
+            out.jaxis.which = e.jaxis.which;
+            out.jaxis.axis = e.jaxis.axis;
+            out.jaxis.value = e.jaxis.value;
             break;
         case SDL_JOYBUTTONDOWN:
         case SDL_JOYBUTTONUP:
@@ -700,7 +703,13 @@ bool read_item(Bytes& in, Reading& r, std::vector<RunItem>& items) {
             it.type = RunItem::EVENT;
             it.waited = true;
             it.count = uint32_t(a);
-            if (!read_event(next & 0x0F, in, r, it.event)) return fail();
+            const int event_op = next & 0x0F;
+            if (!read_event(event_op, in, r, it.event)) return fail();
+            // A click or a move taken by a wait moves the pointer as one taken from the queue.
+            if (event_op == OP_MOTION || event_op == OP_MOTION_SMALL || event_op == OP_BUTTON) {
+                it.x = int32_t(r.pointer_x);
+                it.y = int32_t(r.pointer_y);
+            }
             break;
         }
         case OP_KEYS: {
@@ -815,7 +824,9 @@ bool read_header(const std::string& bytes, size_t& at, RunHeader& h, std::string
     for (;;) {
         const size_t end = bytes.find('\n', at);
         if (end == std::string::npos || end - at > MAX_HEADER_LINE) {
-            error = line_number == 0 ? "not a Kelpwar recording" : "the recording's header is cut short";
+            if (line_number == 0) error = "not a Kelpwar recording";
+            else if (end == std::string::npos) error = "the recording's header is cut short";
+            else error = "line " + std::to_string(line_number + 1) + " of the header is longer than any line of a recording";
             return false;
         }
         const std::string line = bytes.substr(at, end - at);
@@ -884,6 +895,8 @@ bool read_header(const std::string& bytes, size_t& at, RunHeader& h, std::string
                     e.name[i] = char(c);
                 }
             }
+        } else if (line_number == HEADER_LINES + 1) {
+            return wrong("input");
         } else {
             static const char* const EXPECTED[] = {"", "", "game <version>", "content <digest>", "options ...",
                                                    "start ...", "random <state>", "pointer <x> <y>"};

@@ -266,7 +266,10 @@ void RunRecorder::run_ended(int result, int32_t last_frame, bool entered_top_ten
 
 std::string new_run_path(std::string& why) {
     why.clear();
-    if (mkdir(RUNS_FOLDER, 0777) != 0 && errno != EEXIST) why = std::strerror(errno);
+    if (mkdir(RUNS_FOLDER, 0777) != 0 && errno != EEXIST) {
+        why = std::strerror(errno);
+        return {};
+    }
     std::vector<std::string> ordinary;
     if (DIR* folder = opendir(RUNS_FOLDER)) {
         while (const dirent* entry = readdir(folder)) {
@@ -428,7 +431,8 @@ bool RunPlayer::poll_event(SDL_Event& event) {
 bool RunPlayer::wait_event(SDL_Event& event) {
     if (defaults_ > 0) stop("The recording does not fit this game: at " + where(frame_count) + " it answers a wait with nothing");
     const RunItem* item = next(RunItem::EVENT, "a wait");
-    if (!item || !item->waited) stop("The recording does not fit this game: at " + where(frame_count) + " it answers a wait with a look at the queue");
+    if (!item) stop("The recording does not fit this game: at " + where(frame_count) + " it answers a wait with nothing");
+    if (!item->waited) stop("The recording does not fit this game: at " + where(frame_count) + " it answers a wait with a look at the queue");
     clock_ += item->count;
     sleep_until_due();
     frame_started_us_ = mode_ == PlayMode::TIME ? now_us() : 0;
