@@ -36,6 +36,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "game/record/record.h"
 
@@ -401,19 +402,35 @@ namespace {
 constexpr size_t MAX_HEADER_LINE = 512;
 constexpr int HEADER_LINES = 7 + TOP_TEN_SIZE;  // before the line "input"
 
-std::vector<std::string> words_of(const std::string& line) {
-    std::vector<std::string> words;
-    size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && line[i] == ' ') ++i;
-        const size_t start = i;
-        while (i < line.size() && line[i] != ' ') ++i;
-        if (i > start) words.push_back(line.substr(start, i - start));
+// The words of a header line, without copying them: a header is read for every file in the
+// runs folder and for every input the fuzzer tries.
+class Words {
+public:
+    explicit Words(std::string_view line) {
+        size_t i = 0;
+        while (i < line.size()) {
+            while (i < line.size() && line[i] == ' ') ++i;
+            const size_t start = i;
+            while (i < line.size() && line[i] != ' ') ++i;
+            if (i == start) continue;
+            if (count_ == MOST) {
+                ++count_;  // more than any header line has: its size never matches
+                return;
+            }
+            words_[count_++] = line.substr(start, i - start);
+        }
     }
-    return words;
-}
+    size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    std::string_view operator[](size_t i) const { return i < MOST ? words_[i] : std::string_view(); }
 
-bool whole_number(const std::string& word, int64_t low, int64_t high, int32_t& value) {
+private:
+    static constexpr size_t MOST = 10;
+    std::string_view words_[MOST];
+    size_t count_ = 0;
+};
+
+bool whole_number(std::string_view word, int64_t low, int64_t high, int32_t& value) {
     if (word.empty() || word.size() > 12) return false;
     size_t i = word[0] == '-' ? 1 : 0;
     if (i == word.size()) return false;
@@ -428,7 +445,7 @@ bool whole_number(const std::string& word, int64_t low, int64_t high, int32_t& v
     return true;
 }
 
-bool hex_number(const std::string& word, size_t digits, uint64_t& value) {
+bool hex_number(std::string_view word, size_t digits, uint64_t& value) {
     if (word.size() != digits) return false;
     value = 0;
     for (char c : word) {
@@ -829,10 +846,10 @@ bool read_header(const std::string& bytes, size_t& at, RunHeader& h, std::string
             else error = "line " + std::to_string(line_number + 1) + " of the header is longer than any line of a recording";
             return false;
         }
-        const std::string line = bytes.substr(at, end - at);
+        const std::string_view line = std::string_view(bytes).substr(at, end - at);
         at = end + 1;
         ++line_number;
-        const std::vector<std::string> w = words_of(line);
+        const Words w(line);
         auto wrong = [&](const char* expected) {
             error = "line " + std::to_string(line_number) + " of the header should read: " + expected;
             return false;
@@ -859,7 +876,7 @@ bool read_header(const std::string& bytes, size_t& at, RunHeader& h, std::string
         }
         if (w[0] == "game" && line_number == 2) {
             if (w.size() != 2) return wrong("game <version>");
-            h.game_version = w[1];
+            h.game_version = std::string(w[1]);
         } else if (w[0] == "content" && line_number == 3) {
             if (w.size() != 2 || !hex_number(w[1], 16, h.content)) return wrong("content <16 hex digits>");
         } else if (w[0] == "options" && line_number == 4) {
@@ -873,7 +890,7 @@ bool read_header(const std::string& bytes, size_t& at, RunHeader& h, std::string
                 !whole_number(w[7], INT32_MIN, INT32_MAX, h.planes))
                 return wrong("start new-game|code <level> <folder> score <n> planes <n>");
             h.start = w[1] == "code" ? RunStart::CODE : RunStart::NEW_GAME;
-            h.directory = w[3];
+            h.directory = std::string(w[3]);
         } else if (w[0] == "random" && line_number == 6) {
             uint64_t random = 0;
             if (w.size() != 2 || !hex_number(w[1], 8, random)) return wrong("random <8 hex digits>");
@@ -919,6 +936,12 @@ bool read_recording(const std::string& bytes, Recording& out, std::string& error
     Reading r;
     while (!in.done()) {
         const size_t item_at = in.at();
+        if (out.items.size() >= MAX_RECORDING_ITEMS) {
+            error = "the recording is longer than any this game plays back (more than " +
+                    std::to_string(MAX_RECORDING_ITEMS) + " parts)";
+            out.items = {};
+            return false;
+        }
         if (read_item(in, r, out.items)) {
             // An empty run (a zero byte) adds no item.
             if (!out.items.empty() && out.items.back().type == RunItem::END) {

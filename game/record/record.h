@@ -30,6 +30,9 @@ constexpr const char* RUNS_FOLDER = "runs";
 constexpr int RUNS_KEPT = 20;
 // A recording longer than this is no recording of ours.
 constexpr size_t MAX_RECORDING_BYTES = 64u << 20;
+// Nor one of more parts than this (a part read back takes some 180 bytes: this bounds the memory a
+// recording can take to under 200 MB; the longest runs of play take a tenth of it in ten hours).
+constexpr size_t MAX_RECORDING_ITEMS = 1000000;
 // Pads and axes whose moves are written as moves from the last value (the rest in full).
 constexpr int NEAR_PADS = 32;
 constexpr int NEAR_AXES = 8;

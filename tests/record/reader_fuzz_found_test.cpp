@@ -17,7 +17,7 @@ RunHeader any_header() {
 
 // A look at the pointer may find it off the window (a test's player aims there); a motion after
 // it moves from there back to a place an event can hold: further than one event's range.
-TEST(RecordingReader, AMotionFromAPointerOffTheWindowReadsBack) {
+TEST(RecordingReaderFuzzFinds, AMotionFromAPointerOffTheWindowReadsBack) {
     struct Case {
         int from_x, from_y;  // where the look at the pointer found it
         int to_x, to_y;      // the event's place
@@ -55,7 +55,7 @@ TEST(RecordingReader, AMotionFromAPointerOffTheWindowReadsBack) {
 
 // A zero byte is a run of no reads: it adds no item, and the reader does not look at the last item
 // of an empty list to see whether the run ended.
-TEST(RecordingReader, AnEmptyRunAddsNoItem) {
+TEST(RecordingReaderFuzzFinds, AnEmptyRunAddsNoItem) {
     const std::string header = header_text(any_header());
     struct Case {
         std::string input;

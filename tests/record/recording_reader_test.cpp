@@ -31,6 +31,8 @@ RunHeader sample_header() {
     h.score = 150;
     h.planes = 3;
     h.random = 0xdeadbeefu;
+    h.pointer_x = 321;
+    h.pointer_y = -4;
     std::strcpy(h.top_ten.entries[0].name, "Ada");  // NOLINT: a literal that fits
     h.top_ten.entries[0].score = 900;
     h.top_ten.entries[0].level = 3;
@@ -47,6 +49,7 @@ const char* const SAMPLE_HEADER_TEXT =
     "options effects 1 0 sound 1\n"
     "start code 1 L2 score 150 planes 3\n"
     "random deadbeef\n"
+    "pointer 321 -4\n"
     "top 900 3 416461\n"
     "top 500 2 426f\n"
     "top 0 0 -\ntop 0 0 -\ntop 0 0 -\ntop 0 0 -\ntop 0 0 -\ntop 0 0 -\ntop 0 0 -\ntop 0 0 -\n"
@@ -129,7 +132,7 @@ public:
     void pads(const PadState& p) {
         encoder.pads(p);
         PadState seen = p;
-        seen.connected = std::max(0, p.connected);
+        seen.connected = std::clamp(p.connected, 0, MAX_OPEN_PADS);
         for (uint8_t& b : seen.buttons) b = b != 0;
         if (same_pads(seen, pads_)) return default_read();
         pads_ = seen;
@@ -215,6 +218,10 @@ private:
             it.x = x_;
             it.y = y_;
         }
+        // A pad's events say what the next look at the pads will find.
+        if (e.type == SDL_JOYAXISMOTION && e.jaxis.axis < PAD_AXIS_COUNT) pads_.axes[e.jaxis.axis] = e.jaxis.value;
+        if ((e.type == SDL_JOYBUTTONDOWN || e.type == SDL_JOYBUTTONUP) && e.jbutton.button < PAD_BUTTON_COUNT)
+            pads_.buttons[e.jbutton.button] = e.type == SDL_JOYBUTTONDOWN;
         push(it);
     }
 
@@ -376,6 +383,8 @@ TEST_F(RecordingReader, HeaderTextIsExactAndReadsBack) {
     EXPECT_EQ(r.header.start, RunStart::CODE);
     EXPECT_EQ(r.header.directory, "L2");
     EXPECT_EQ(r.header.random, want.random);
+    EXPECT_EQ(r.header.pointer_x, want.pointer_x);
+    EXPECT_EQ(r.header.pointer_y, want.pointer_y);
     EXPECT_EQ(std::memcmp(&r.header.top_ten, &want.top_ten, sizeof want.top_ten), 0);
     EXPECT_TRUE(r.items.empty());
     EXPECT_FALSE(r.ended);
@@ -485,7 +494,7 @@ std::string without_header_line(int line) {
     return h.erase(from, h.find('\n', from) + 1 - from);
 }
 
-const char* const TOP = "line 7 of the header should read: top <score> <level> <name in hex>";
+const char* const TOP = "line 8 of the header should read: top <score> <level> <name in hex>";
 
 INSTANTIATE_TEST_SUITE_P(
     Files, NotARecording,
@@ -532,19 +541,22 @@ INSTANTIATE_TEST_SUITE_P(
         NotOurs{"StartNoFolder", with_header_line(5, "start code 1 score 150 planes 3"),
                 "line 5 of the header should read: start new-game|code <level> <folder> score <n> planes <n>"},
         NotOurs{"RandomShort", with_header_line(6, "random 1"), "line 6 of the header should read: random <8 hex digits>"},
-        NotOurs{"TopNameOdd", with_header_line(7, "top 900 3 41646"), TOP},
-        NotOurs{"TopNameNotHex", with_header_line(7, "top 900 3 4g"), TOP},
-        NotOurs{"TopNameWithAZero", with_header_line(7, "top 900 3 4100"), TOP},
-        NotOurs{"TopNameTooLong", with_header_line(7, "top 900 3 4142434445464748"), TOP},
-        NotOurs{"TopScoreNotANumber", with_header_line(7, "top many 3 41"), TOP},
-        NotOurs{"TopMissingAWord", with_header_line(7, "top 900 41"), TOP},
+        NotOurs{"TopNameOdd", with_header_line(8, "top 900 3 41646"), TOP},
+        NotOurs{"TopNameNotHex", with_header_line(8, "top 900 3 4g"), TOP},
+        NotOurs{"TopNameWithAZero", with_header_line(8, "top 900 3 4100"), TOP},
+        NotOurs{"TopNameTooLong", with_header_line(8, "top 900 3 4142434445464748"), TOP},
+        NotOurs{"TopScoreNotANumber", with_header_line(8, "top many 3 41"), TOP},
+        NotOurs{"TopMissingAWord", with_header_line(8, "top 900 41"), TOP},
         NotOurs{"BlankLine", with_header_line(6, ""), "line 6 of the header should read: a header line"},
         NotOurs{"OtherWord", with_header_line(6, "seed 00000001"), "line 6 of the header should read: random <state>"},
-        NotOurs{"NineTopLines", without_header_line(16), "line 16 of the header should read: the whole header before input"},
+        NotOurs{"PointerOneNumber", with_header_line(7, "pointer 321"), "line 7 of the header should read: pointer <x> <y>"},
+        NotOurs{"PointerNotANumber", with_header_line(7, "pointer here -4"), "line 7 of the header should read: pointer <x> <y>"},
+        NotOurs{"NoPointer", without_header_line(7), "line 7 of the header should read: pointer <x> <y>"},
+        NotOurs{"NineTopLines", without_header_line(17), "line 17 of the header should read: the whole header before input"},
         NotOurs{"InputFirst", with_header_line(2, "input"), "line 2 of the header should read: the whole header before input"},
-        NotOurs{"InputWithAWord", with_header_line(17, "input now"),
-                "line 17 of the header should read: the whole header before input"},
-        NotOurs{"ElevenTopLines", with_header_line(17, "top 0 0 -") + "input\n", "line 17 of the header should read: input"},
+        NotOurs{"InputWithAWord", with_header_line(18, "input now"),
+                "line 18 of the header should read: the whole header before input"},
+        NotOurs{"ElevenTopLines", with_header_line(18, "top 0 0 -") + "input\n", "line 18 of the header should read: input"},
         NotOurs{"LineTooLong", with_header_line(2, "game " + std::string(600, '1')),
                 "line 2 of the header is longer than any line of a recording"},
         NotOurs{"CutInTheHeader", std::string(SAMPLE_HEADER_TEXT).substr(0, 40), "the recording's header is cut short"}));
@@ -554,6 +566,23 @@ TEST(TooLargeFile, IsNotARecording) {
     std::string error;
     EXPECT_FALSE(read_recording(std::string(MAX_RECORDING_BYTES + 1, 'k'), r, error));
     EXPECT_EQ(error, "the file is too large to be a recording");
+}
+
+// A few megabytes of small parts would take gigabytes read back: the count of parts is bounded.
+TEST(TooManyParts, IsRefusedBeforeMemoryRunsOut) {
+    RunEncoder encoder;
+    SDL_Event motion;
+    std::memset(&motion, 0, sizeof motion);
+    motion.type = SDL_MOUSEMOTION;
+    for (size_t i = 0; i <= MAX_RECORDING_ITEMS; ++i) {
+        motion.motion.x = Uint16(i % 2);  // two bytes a part
+        encoder.poll(&motion);
+    }
+    Recording r;
+    std::string error;
+    EXPECT_FALSE(read_recording(SAMPLE_HEADER_TEXT + encoder.bytes(), r, error));
+    EXPECT_EQ(error, "the recording is longer than any this game plays back (more than 1000000 parts)");
+    EXPECT_TRUE(r.items.empty());
 }
 
 // Input that no encoder writes, each after the sample header: the byte named is the file's.
