@@ -115,6 +115,9 @@ public:
                 const std::vector<std::string>& environment = {});
     // Collects the games that have ended; with wait, waits for every one. Returns how many run.
     int reap(bool wait);
+    // Waits for the game started as pid to end and gives its exit status, as a shell would:
+    // 128 + the signal's number when a signal ended it; -1 when pid is not a game of ours.
+    int wait_for(pid_t pid);
     int running() const { return int(running_.size()); }
 
 private:
@@ -180,3 +183,34 @@ extern const int PLAYER_FILE_COUNT;
 // and nothing is written outside the folder. Links into the data folder whose file is no longer
 // shipped are removed. On failure returns false and error says what could not be made and why.
 bool prepare_player_folder(const Installation& installation, const std::string& folder, std::string& error);
+
+// ---- A recorded run, watched or timed from the command line ----
+
+// The launcher's command line: [--installed PROGRAMS DATA] [--watch FILE | --time FILE]. The
+// installed command passes its own arguments on after the first three. Any other word is ignored,
+// as it always was.
+constexpr const char* INSTALLED_SWITCH = "--installed";
+// The launcher's exit status when a playback word has no file after it (the game's own, too).
+constexpr int USAGE_STATUS = 2;
+
+struct LauncherCommand {
+    bool installed = false;
+    Installation installation;  // when installed
+    std::string playback;       // KELPWAR_SWITCH_WATCH or KELPWAR_SWITCH_TIME; empty: the window
+    std::string recording;      // the recording to play back, absolute
+    std::string error;          // a playback word without its file: the line for the player
+};
+
+// path made absolute against folder (the folder the launcher was started in); an absolute path
+// stays as it is. Nothing is looked up on disk: the path is resolved before the launcher enters
+// the game folder, and the file is looked for where the player meant it.
+std::string absolute_path(const std::string& path, const std::string& folder);
+// Reads the launcher's arguments, argument 0 included; folder as for absolute_path.
+LauncherCommand read_command_line(const std::vector<std::string>& arguments, const std::string& folder);
+// The game's arguments for a playback: exactly those Play gives it (game_arguments), then the
+// playback word and the recording, each an argument of its own, so the file's name is never
+// split at a blank nor read as a switch.
+std::vector<std::string> playback_arguments(const LauncherOptions& options, const LauncherCommand& command);
+// Whether the recording at path is a file that can be opened for reading; on false, error is the
+// line for the player.
+bool recording_readable(const std::string& path, std::string& error);

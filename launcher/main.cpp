@@ -1,5 +1,6 @@
 // The launcher program: the picture window with its click zones, the modal options dialog and the
-// hidden wait window, on FLTK. Everything that decides something lives in the toolkit-free side.
+// hidden wait window, on FLTK; or, with --watch or --time, no window at all and the game started
+// at once to play a recorded run. Everything that decides something lives in the toolkit-free side.
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
@@ -370,13 +371,19 @@ void Form1::click(const ClickZone& zone) {
 
 extern "C" char** environ;
 
+// The game's environment for a screen of this size.
+std::vector<std::string> environment_for_game(int screen_width, int screen_height, const LauncherOptions& options) {
+    std::vector<std::string> environment;
+    for (char** e = environ; *e; ++e) environment.push_back(*e);
+    return game_environment(environment, window_scale(screen_width, screen_height, std::getenv("KELPWAR_SCALE")),
+                            options.fullscreen);
+}
+
 // The game's window is scaled for the screen the launcher's window is on.
 std::vector<std::string> environment_for_game() {
     int x, y, w, h;
     Fl::screen_xywh(x, y, w, h, Fl::screen_num(form1->x(), form1->y()));
-    std::vector<std::string> environment;
-    for (char** e = environ; *e; ++e) environment.push_back(*e);
-    return game_environment(environment, window_scale(w, h, std::getenv("KELPWAR_SCALE")), state.options.fullscreen);
+    return environment_for_game(w, h, state.options);
 }
 
 // Starts the game from the current folder; the launcher stays open and can start it again.
@@ -433,11 +440,9 @@ void watch_stop_signals() {
     sigaction(SIGTERM, &action, nullptr);
 }
 
-// Started by the installed command as: launcher --installed PROGRAMS DATA. The player's own game
-// folder is made or brought up to date, and the launcher works there.
-constexpr const char* INSTALLED_SWITCH = "--installed";
-
-bool enter_player_folder(const Installation& installation) {
+// Started by the installed command as: launcher --installed PROGRAMS DATA [ARGUMENTS]. The
+// player's own game folder is made or brought up to date, and the launcher works there.
+bool enter_player_folder(const Installation& installation, bool in_a_window) {
     std::string error;
     std::string folder = player_folder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), error);
     if (!folder.empty() && prepare_player_folder(installation, folder, error) && chdir(folder.c_str()) == 0) return true;
@@ -445,8 +450,75 @@ bool enter_player_folder(const Installation& installation) {
     std::fprintf(stderr, "kelpwar: %s\n", error.c_str());
     // Started from the desktop menu nobody reads standard error: say it in a window as well.
     const char* display = std::getenv("DISPLAY");
-    if (display && *display) report(error + "\nKelpwar cannot start.");
+    if (in_a_window && display && *display) report(error + "\nKelpwar cannot start.");
     return false;
+}
+
+// The folder the launcher was started in; empty when it cannot be told.
+std::string current_folder() {
+    std::vector<char> buffer(4096);
+    while (!getcwd(buffer.data(), buffer.size())) {
+        if (errno != ERANGE || buffer.size() > (1u << 20)) return "";
+        buffer.resize(buffer.size() * 2);
+    }
+    return buffer.data();
+}
+
+// The size of the screen under the pointer, without a window of the launcher's own; 0 x 0 (the
+// smallest scale) without an X display. The connection is closed again before the game starts.
+void screen_size(int& width, int& height) {
+    width = height = 0;
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) return;
+    fl_open_display();
+    int x, y;
+    Fl::screen_xywh(x, y, width, height);
+    fl_close_display();
+}
+
+// While the launcher waits for a playback, a SIGTERM sent to it is passed on to the game, which
+// stops as it does on its own SIGTERM. SIGINT and SIGHUP from the terminal reach the game anyway
+// (it is in the launcher's process group), so the launcher only outlives them to report its status.
+volatile sig_atomic_t playing_game = 0;
+
+void pass_on_stop(int number) {
+    if (playing_game > 0) kill(pid_t(playing_game), number);
+}
+
+// Plays the recording back in the game, started at once as Play starts it: the same switches
+// from opt.dat, the same environment, with the playback word and the file added. Returns the
+// game's exit status.
+int play_back(const LauncherCommand& command) {
+    LauncherOptions options;
+    std::string error;
+    if (!read_options_file(OPTIONS_FILE, options, error))
+        std::fprintf(stderr, "kelpwar: %s Every option counts as unchecked.\n", error.c_str());
+    int width, height;
+    screen_size(width, height);
+
+    sigset_t stop, before;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTERM);
+    sigprocmask(SIG_BLOCK, &stop, &before);
+    const pid_t game = starter.start(KELPWAR_GAME_PROGRAM, playback_arguments(options, command),
+                                     environment_for_game(width, height, options));
+    if (game < 0) {
+        sigprocmask(SIG_SETMASK, &before, nullptr);
+        std::fprintf(stderr, "kelpwar: Cannot start the game %s in %s.\n", KELPWAR_GAME_PROGRAM, current_folder().c_str());
+        return 1;
+    }
+    playing_game = game;
+    struct sigaction action {};
+    action.sa_handler = pass_on_stop;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    signal(SIGINT, SIG_IGN);
+    signal(SIGHUP, SIG_IGN);
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    const int status = starter.wait_for(game);
+    playing_game = 0;
+    return status < 0 ? 1 : status;
 }
 
 // FLTK reads its user options once, from $HOME/.fltk/fltk.org/fltk.prefs, and writes that file
@@ -470,10 +542,28 @@ void read_toolkit_options_writing_nothing() {
 
 int main(int argc, char** argv) {
     read_toolkit_options_writing_nothing();
-    // Any other arguments are ignored, as they always were.
-    if (argc == 4 && std::strcmp(argv[1], INSTALLED_SWITCH) == 0) {
-        if (!enter_player_folder(Installation{argv[2], argv[3]})) return 1;
+    const std::string folder = current_folder();
+    const LauncherCommand command = read_command_line(std::vector<std::string>(argv, argv + argc), folder);
+    const bool playing_back = !command.playback.empty();
+    if (!command.error.empty()) {
+        std::fprintf(stderr, "kelpwar: %s\n", command.error.c_str());
+        return USAGE_STATUS;
     }
+    // The recording is looked for where the player is, before the launcher enters the game folder.
+    if (playing_back) {
+        std::string error;
+        if (command.recording[0] != '/') {
+            error = "Cannot read the recording " + command.recording + ": the current folder cannot be told.";
+        } else {
+            recording_readable(command.recording, error);
+        }
+        if (!error.empty()) {
+            std::fprintf(stderr, "kelpwar: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    if (command.installed && !enter_player_folder(command.installation, !playing_back)) return 1;
+    if (playing_back) return play_back(command);
     watch_stop_signals();
     Fl::scheme("gtk+");
     Fl::get_system_colors();

@@ -64,3 +64,15 @@ int GameStarter::reap(bool wait) {
     running_.erase(std::remove_if(running_.begin(), running_.end(), ended), running_.end());
     return int(running_.size());
 }
+
+int GameStarter::wait_for(pid_t pid) {
+    auto ours = std::find(running_.begin(), running_.end(), pid);
+    if (ours == running_.end()) return -1;
+    running_.erase(ours);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) != pid) {
+        if (errno != EINTR) return -1;
+    }
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}

@@ -33,8 +33,8 @@ const char* const FPS_FILE = "fps.txt";
 
 // The command line's own words for playing a recording: the argument after them names the file
 // and is never read as a switch, so a file called my-FS-run does not turn full screen on.
-const char* const WATCH_WORD = "--watch";
-const char* const TIME_WORD = "--time";
+const char* const WATCH_WORD = KELPWAR_SWITCH_WATCH;
+const char* const TIME_WORD = KELPWAR_SWITCH_TIME;
 
 // Between load_level and free_level: a stop in the middle of a level still frees it.
 bool level_loaded = false;

@@ -95,6 +95,21 @@ status=$?
 grep -qx "kelpwar: Cannot make the folder $work/home-file/.local/share/kelpwar: Not a directory." "$work/readonly.log" ||
   fail "no clear message for a home it cannot write to: $(cat "$work/readonly.log")"
 
+echo "== kelpwar --watch: the command passes it on; a missing file is named where the player is"
+mkdir -p "$work/saved"
+saved=$(cd "$work/saved" && pwd -P)
+(cd "$saved" && HOME=$work/home-watch XDG_DATA_HOME='' DISPLAY='' exec "$installed/bin/kelpwar" --watch) > "$work/watch.log" 2>&1
+status=$?
+[ "$status" -eq 2 ] || fail "kelpwar --watch without a file ended with status $status, not 2"
+grep -qx "kelpwar: --watch needs the file of a recording after it." "$work/watch.log" ||
+  fail "no clear line for --watch without a file: $(cat "$work/watch.log")"
+(cd "$saved" && HOME=$work/home-watch XDG_DATA_HOME='' DISPLAY='' exec "$installed/bin/kelpwar" --time gone.kwr) > "$work/watch.log" 2>&1
+status=$?
+[ "$status" -eq 1 ] || fail "kelpwar --time with a missing file ended with status $status, not 1"
+grep -qx "kelpwar: Cannot read the recording $saved/gone.kwr: No such file or directory." "$work/watch.log" ||
+  fail "no clear line for a missing recording: $(cat "$work/watch.log")"
+[ ! -e "$work/home-watch" ] || fail "a refused watch made the player's folder"
+
 MAIN='^Kelpwar - Launcher 1\.0$'
 GAME='^Kelpwar$'
 PLAY="208 104"

@@ -1,12 +1,14 @@
 // The launcher without its window: opt.dat, the parameter string, the click zones, the forms'
 // state and starting the game.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -372,6 +374,139 @@ TEST(GameStarter, CanStartTheGameAgain) {
     ASSERT_GT(starter.start(KELPWAR_GAME_PROGRAM, game_arguments(EVERY_BOX_SOFTWARE)), 0);
     EXPECT_EQ(starter.reap(true), 0);
     EXPECT_EQ(starter.running(), 0);
+}
+
+// ---- A recorded run from the command line ----
+
+struct PlaybackCase {
+    const char* name;
+    std::vector<std::string> command_line;  // the launcher's arguments, argument 0 included
+    LauncherOptions options;                // opt.dat in the game folder
+    bool installed;
+    std::vector<std::string> game;  // what the game is started with
+};
+
+void PrintTo(const PlaybackCase& c, std::ostream* out) { *out << c.name; }
+
+class PlaybackCommand : public testing::TestWithParam<PlaybackCase> {};
+
+// The launcher was started in /home/p/saved; the game folder is wherever it goes afterwards.
+TEST_P(PlaybackCommand, GameGetsPlaysSwitchesThenTheWordAndTheAbsoluteFileAsTwoArguments) {
+    const PlaybackCase& c = GetParam();
+    const LauncherCommand command = read_command_line(c.command_line, "/home/p/saved");
+    EXPECT_EQ(command.error, "");
+    EXPECT_EQ(command.installed, c.installed);
+    if (c.installed) {
+        EXPECT_EQ(command.installation.programs, "/usr/lib/kelpwar");
+        EXPECT_EQ(command.installation.data, "/usr/share/kelpwar");
+    }
+    EXPECT_EQ(playback_arguments(c.options, command), c.game);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlaybackCommand,
+    testing::Values(
+        PlaybackCase{"Plain",
+                     {"./launcher", "--watch", "/home/p/runs/run-20261217-101500.kwr"},
+                     {},
+                     false,
+                     {KELPWAR_GAME_PROGRAM, KELPWAR_LAUNCH_TOKEN, "--watch", "/home/p/runs/run-20261217-101500.kwr"}},
+        PlaybackCase{"TimeWithTheOptionsSwitches",
+                     {"./launcher", "--time", "/r.kwr"},
+                     make({&LauncherOptions::sound, &LauncherOptions::fullscreen}),
+                     false,
+                     {KELPWAR_GAME_PROGRAM, KELPWAR_LAUNCH_TOKEN, "-SND", "-FS", "--time", "/r.kwr"}},
+        PlaybackCase{"Installed",
+                     {"/usr/lib/kelpwar/launcher", "--installed", "/usr/lib/kelpwar", "/usr/share/kelpwar", "--watch",
+                      "top-20261217-101500.kwr"},
+                     {},
+                     true,
+                     {KELPWAR_GAME_PROGRAM, KELPWAR_LAUNCH_TOKEN, "--watch", "/home/p/saved/top-20261217-101500.kwr"}},
+        PlaybackCase{"PathHoldingFullScreenWordAndBlanks",
+                     {"./launcher", "--watch", "/tmp/my -FS run.kwr"},
+                     make({&LauncherOptions::effect1}),
+                     false,
+                     {KELPWAR_GAME_PROGRAM, KELPWAR_LAUNCH_TOKEN, "-EF1", "--watch", "/tmp/my -FS run.kwr"}},
+        PlaybackCase{"RelativeMadeAbsolute",
+                     {"./launcher", "--time", "../runs/-FS"},
+                     {},
+                     false,
+                     {KELPWAR_GAME_PROGRAM, KELPWAR_LAUNCH_TOKEN, "--time", "/home/p/saved/../runs/-FS"}},
+        PlaybackCase{"DotSlashDropped",
+                     {"./launcher", "--watch", "./runs/a.kwr"},
+                     {},
+                     false,
+                     {KELPWAR_GAME_PROGRAM, KELPWAR_LAUNCH_TOKEN, "--watch", "/home/p/saved/runs/a.kwr"}},
+        PlaybackCase{"FirstWordWinsAndTheRestIsIgnored",
+                     {"./launcher", "junk", "--watch", "--time", "--watch", "b.kwr"},
+                     {},
+                     false,
+                     {KELPWAR_GAME_PROGRAM, KELPWAR_LAUNCH_TOKEN, "--watch", "/home/p/saved/--time"}}),
+    [](const testing::TestParamInfo<PlaybackCase>& info) { return std::string(info.param.name); });
+
+TEST(PlaybackCommand, WithoutAPlaybackWordTheWindowOpensAsAlways) {
+    for (const std::vector<std::string>& line : std::vector<std::vector<std::string>>{
+             {"./launcher"}, {"./launcher", "anything", "-FS"}, {"./launcher", "--installed", "/p"}}) {
+        const LauncherCommand command = read_command_line(line, "/home/p");
+        EXPECT_EQ(command.playback, "") << line.size();
+        EXPECT_FALSE(command.installed) << line.size();
+        EXPECT_EQ(command.error, "") << line.size();
+    }
+    const LauncherCommand installed = read_command_line({"l", "--installed", "/p", "/d", "extra"}, "/home/p");
+    EXPECT_TRUE(installed.installed);
+    EXPECT_EQ(installed.playback, "");
+}
+
+TEST(PlaybackCommand, AWordWithoutItsFileIsAUsageError) {
+    EXPECT_EQ(read_command_line({"./launcher", "--watch"}, "/home/p").error, "--watch needs the file of a recording after it.");
+    EXPECT_EQ(read_command_line({"l", "--installed", "/p", "/d", "--time"}, "/home/p").error,
+              "--time needs the file of a recording after it.");
+    EXPECT_EQ(read_command_line({"./launcher", "--time", ""}, "/home/p").error, "--time needs the file of a recording after it.");
+    EXPECT_EQ(USAGE_STATUS, 2);
+}
+
+TEST(PlaybackCommand, AbsolutePathKeepsAbsoluteOnesAndJoinsRelativeOnes) {
+    EXPECT_EQ(absolute_path("/a/b.kwr", "/home/p"), "/a/b.kwr");
+    EXPECT_EQ(absolute_path("b.kwr", "/"), "/b.kwr");
+    EXPECT_EQ(absolute_path("././b.kwr", "/home/p/"), "/home/p/b.kwr");
+    EXPECT_EQ(absolute_path("-FS", "/home/p"), "/home/p/-FS");
+}
+
+TEST(PlaybackCommand, AnUnreadableRecordingIsNamedWithTheReason) {
+    test::TempFolder folder;
+    std::string error;
+    EXPECT_FALSE(recording_readable(folder.path() + "/missing.kwr", error));
+    EXPECT_EQ(error, "Cannot read the recording " + folder.path() + "/missing.kwr: No such file or directory.");
+    ASSERT_EQ(mkdir("runs", 0755), 0);
+    EXPECT_FALSE(recording_readable(folder.path() + "/runs", error));
+    EXPECT_EQ(error, "Cannot read the recording " + folder.path() + "/runs: it is not a file.");
+    test::write_file("run.kwr", "KELPWAR RUN\n");
+    error.clear();
+    EXPECT_TRUE(recording_readable(folder.path() + "/run.kwr", error));
+    EXPECT_EQ(error, "");
+    if (geteuid() != 0) {  // root reads any file
+        ASSERT_EQ(chmod("run.kwr", 0), 0);
+        EXPECT_FALSE(recording_readable(folder.path() + "/run.kwr", error));
+        EXPECT_EQ(error, "Cannot read the recording " + folder.path() + "/run.kwr: Permission denied.");
+    }
+}
+
+TEST(GameStarter, WaitForGivesTheGamesExitStatus) {
+    test::TempFolder folder;
+    test::write_file("kelpwar", "#!/bin/sh\nprintf '%s\\n' \"$@\" > args.txt\nexit 3\n");
+    ASSERT_EQ(chmod("kelpwar", 0755), 0);
+    test::write_file("killed", "#!/bin/sh\nkill -TERM $$\n");
+    ASSERT_EQ(chmod("killed", 0755), 0);
+    GameStarter starter;
+    const pid_t game = starter.start(KELPWAR_GAME_PROGRAM, playback_arguments({}, read_command_line({"l", "--watch", "a b.kwr"}, "/x")));
+    ASSERT_GT(game, 0);
+    EXPECT_EQ(starter.wait_for(game), 3);
+    EXPECT_EQ(starter.running(), 0);
+    EXPECT_EQ(test::read_file("args.txt"), std::string(KELPWAR_LAUNCH_TOKEN) + "\n--watch\n/x/a b.kwr\n");
+    EXPECT_EQ(starter.wait_for(game), -1);  // already collected
+    const pid_t killed = starter.start("./killed", {"./killed"});
+    ASSERT_GT(killed, 0);
+    EXPECT_EQ(starter.wait_for(killed), 128 + SIGTERM);
 }
 
 // ---- The picture ----
