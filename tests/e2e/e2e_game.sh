@@ -155,27 +155,6 @@ wait_for_menu() {
 # A picture of width w centred on the 640 x 480 screen: its corner.
 centred() { echo "$((320 - $1 / 2)) $((240 - $2 / 2))"; }
 
-# Keys go to the game's window: it gets the keyboard before every press.
-focus() { xdotool windowfocus --sync "$win" 2> /dev/null; }
-# Keys are held for a moment: the menu and the level read which keys are down, so a press and
-# release handled together would count as nothing. Held less than the X server's autorepeat delay.
-press() {
-  focus
-  xdotool keydown "$1"
-  sleep "${2:-0.3}"
-  xdotool keyup "$1"
-  sleep 0.2
-}
-# A click whose press and release arrive in different frames (a quick click does not fire).
-click_at() {
-  xdotool mousemove --window "$win" "$1" "$2"
-  sleep 0.1
-  xdotool mousedown 1
-  sleep 0.06
-  xdotool mouseup 1
-  sleep 0.25
-}
-
 # ---- The launcher.
 step "Launcher: Play"
 # KELPWAR_E2E_PRELOAD: libraries to keep loaded in the launcher and the game (tests/e2e/CMakeLists.txt).

@@ -101,25 +101,6 @@ in_level() {
   return 1
 }
 
-focus() { xdotool windowfocus --sync "$win" 2> /dev/null; }
-# Keys are held for a moment: the game reads which keys are down, so a press and release handled
-# together would count as nothing.
-press() {
-  focus
-  xdotool keydown "$1"
-  sleep "${2:-0.3}"
-  xdotool keyup "$1"
-  sleep 0.2
-}
-# A click whose press and release arrive in different frames.
-click_at() {
-  xdotool mousemove --window "$win" "$1" "$2"
-  sleep 0.1
-  xdotool mousedown 1
-  sleep 0.06
-  xdotool mouseup 1
-  sleep 0.2
-}
 game_window_gone() { is_gone "$GAME"; }
 launcher_ended() { ! kill -0 "$launcher_pid" 2> /dev/null; }
 level_loaded() { grep -q "SCRIPT/LEVEL1/potvory.scr" "$work/launcher.log"; }

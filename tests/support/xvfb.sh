@@ -100,3 +100,25 @@ is_gone() { [ -z "$(visible "$1")" ]; }
 is_at() { xdotool getwindowgeometry "$1" 2> /dev/null | grep -q "Position: $2"; }
 window_size() { xdotool getwindowgeometry "$1" 2> /dev/null | sed -n 's/.*Geometry: //p'; }
 click() { xdotool mousemove --sync --window "$1" "$2" "$3" click 1; }
+
+# The game's window is $win for these three: a test sets it once it has found the window.
+# Keys go to the game's window: it gets the keyboard before every press. Keys are held for a
+# moment: the menu and the level read which keys are down, so a press and release handled
+# together would count as nothing. Held less than the X server's autorepeat delay.
+focus() { xdotool windowfocus --sync "$win" 2> /dev/null; }
+press() {
+  focus
+  xdotool keydown "$1"
+  sleep "${2:-0.3}"
+  xdotool keyup "$1"
+  sleep 0.2
+}
+# A click whose press and release arrive in different frames (a quick click does not fire).
+click_at() {
+  xdotool mousemove --window "$win" "$1" "$2"
+  sleep 0.1
+  xdotool mousedown 1
+  sleep 0.06
+  xdotool mouseup 1
+  sleep 0.25
+}
