@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -71,11 +72,15 @@ struct RunItem {
         FRAME_CHECK,  // the state at the end of frame count, as words (the tests' golden replays)
         END,          // the run ended: count is the last level's result, frame its last frame
     };
+    // Every byte of the event is zero until one is read: a union's braces promise only its first
+    // member, and parts are compared and copied whole.
+    RunItem() { std::memset(&event, 0, sizeof event); }
+
     Type type = DEFAULTS;
     bool waited = false;
     uint32_t count = 0;
     int32_t frame = 0;
-    SDL_Event event{};
+    SDL_Event event;
     std::vector<uint16_t> keys;  // sorted
     int32_t x = 0, y = 0;
     uint8_t buttons = 0;
