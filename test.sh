@@ -66,9 +66,9 @@ set +e
 status=0
 echo "== Tests (gcc)"
 rm -f build/Testing/test.sh.xml build-asan/Testing/test.sh.xml build-asan/Testing/e2e.xml
-# The real-window end-to-end tests of the game and the launcher play in real time; they run once,
-# in the sanitizer build, where they also look for leaks and undefined behaviour.
-run_tests build test.sh.xml "$jobs" -E '^(game|launcher)_end_to_end$' || status=1
+# The real-window end-to-end tests of the game, the launcher and watching a run play in real time;
+# they run once, in the sanitizer build, where they also look for leaks and undefined behaviour.
+run_tests build test.sh.xml "$jobs" -E '^(game|launcher|watch)_end_to_end$' || status=1
 stage_done "tests (gcc)"
 echo "== Tests (sanitizers and fuzz smoke runs)"
 # Leaks are reported; only the libraries' own known leaks are suppressed (tests/lsan.supp). Every
