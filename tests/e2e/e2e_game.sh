@@ -102,24 +102,6 @@ screenshot() {
   timeout 10 import -window root "$file" 2> /dev/null || fail "cannot take the screenshot $1"
 }
 
-# The game window's picture, for comparing with the game's own pictures.
-# Every grab is bounded: import waits on the X server, which a window going away can stall.
-grab() { timeout 10 import -window "$win" "$work/grab.png" 2> /dev/null; }
-
-# Part of the last grab compared with part of a picture of the game folder: true when fewer than
-# max_percent of the pixels differ by more than the 16-bit display can explain.
-# Usage: looks_like PICTURE X Y W H [PX PY] [MAX_PERCENT]
-looks_like() {
-  local picture=$1 x=$2 y=$3 w=$4 h=$5 px=${6:-$2} py=${7:-$3} max=${8:-10}
-  local differing
-  convert "$work/grab.png" -crop "${w}x${h}+${x}+${y}" +repage "$work/seen.png" 2> /dev/null || return 1
-  convert "$game/$picture" -crop "${w}x${h}+${px}+${py}" +repage "$work/expected.png" 2> /dev/null || return 1
-  differing=$(compare -metric AE -fuzz 6% "$work/seen.png" "$work/expected.png" null: 2>&1)
-  differing=${differing%%.*}
-  [[ "$differing" =~ ^[0-9]+$ ]] || return 1
-  [ $((differing * 100)) -lt $((w * h * max)) ]
-}
-
 # Grabs until the given region looks like the picture, for up to $1 seconds.
 wait_for() {
   local seconds=$1

@@ -66,21 +66,6 @@ sed -i -e 's/^dolez .*/dolez 1/' -e 's/^rychlost .*/rychlost 0/' -e 's/^hloubka_
 
 # ---- Helpers.
 win=""
-grab() { timeout 10 import -window "$win" "$work/grab.png" 2> /dev/null; }
-
-# Part of the last grab against part of a picture of the game folder: true when fewer than
-# max_percent of the pixels differ by more than the 16-bit display explains.
-# Usage: looks_like PICTURE X Y W H [PX PY] [MAX_PERCENT]
-looks_like() {
-  local picture=$1 x=$2 y=$3 w=$4 h=$5 px=${6:-$2} py=${7:-$3} max=${8:-10}
-  local differing
-  convert "$work/grab.png" -crop "${w}x${h}+${x}+${y}" +repage "$work/seen.png" 2> /dev/null || return 1
-  convert "$game/$picture" -crop "${w}x${h}+${px}+${py}" +repage "$work/expected.png" 2> /dev/null || return 1
-  differing=$(compare -metric AE -fuzz 6% "$work/seen.png" "$work/expected.png" null: 2>&1)
-  differing=${differing%%.*}
-  [[ "$differing" =~ ^[0-9]+$ ]] || return 1
-  [ $((differing * 100)) -lt $((w * h * max)) ]
-}
 grab_looks_like() { grab && looks_like "$@"; }
 
 # A picture of width w centred on the 640 x 480 screen: its corner.
