@@ -16,7 +16,6 @@
 #include "game/bonuses/bonuses.h"
 #include "game/effects/effects.h"
 #include "game/level/level.h"
-#include "game/record/record.h"
 #include "game/menu/menu.h"
 #include "game/monsters/monsters.h"
 #include "game/planes/planes.h"
@@ -184,7 +183,7 @@ void load_shipped_level(int index) {
 void load_shipped_level_for_a_run(int index) {
     QuietOutput quiet;
     current_level = index;
-    load_level_on_tape(nullptr);
+    load_level_with_digest();
 }
 
 void free_shipped_level() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "game/session/session.h"
 #include "launch_words.h"
 #include "support/scripted_platform.h"
 

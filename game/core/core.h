@@ -1,4 +1,5 @@
-// The game's shared state, its random generator and its entry: what every subsystem may read.
+// The game's shared state, its random generator, the platform seam, the content digest and the
+// stop on a signal: what every subsystem may read.
 #pragma once
 
 #include <SDL.h>
@@ -92,22 +93,18 @@ inline int32_t trunc_to_int(double value) {
     if (value <= -2147483648.0) return INT32_MIN;
     return static_cast<int32_t>(value);
 }
+// A wide result brought into the int range, saturating at either end.
+inline int32_t clamp_to_int(int64_t value) {
+    if (value > INT32_MAX) return INT32_MAX;
+    if (value < INT32_MIN) return INT32_MIN;
+    return static_cast<int32_t>(value);
+}
 // x mod n for a divisor read from a file: 0 when n is 0 (instead of a crash).
 int32_t safe_mod(int32_t x, int32_t n);
 // x / n for a divisor read from a file: 0 when n is 0, and no overflow for INT_MIN / -1.
 int32_t safe_div(int32_t x, int32_t n);
 // Adds with saturation, for running totals such as the score.
 int32_t saturating_add(int32_t a, int32_t b);
-
-// ---- Entry ----
-// True when argument 1 holds the launch token (anywhere inside it).
-bool launch_token_accepted(int count, char** arguments);
-// Fills launch_options and sound_enabled from the whole argument vector.
-void parse_options(int count, char** arguments);
-// The whole program: token check, initialisation, outer cycle, shutdown. Returns the exit status.
-int kelpwar_main(int count, char** arguments);
-// Writes the frame statistics of the last level played. Returns false when the file cannot be created.
-bool write_fps_file(const char* path);
 
 // ---- Gamepads ----
 // Every pad appears through the joystick interface in one standard layout (sdl12-compat's
@@ -148,6 +145,20 @@ struct PadState {
     int16_t axes[PAD_AXIS_COUNT] = {};
     uint8_t buttons[PAD_BUTTON_COUNT] = {};
 };
+// A pad's stick read as buttons. One push is one step: a stick counts as pushed past half of its travel and must come back
+// within a quarter of it from the centre (or be pushed over to the other side) before the next
+// push counts. The gap between the two is what keeps a stick resting near half way from
+// stepping again and again as its value trembles.
+constexpr int STICK_PUSHED = 16384;
+constexpr int STICK_CENTRED = 8192;
+struct StickAxis {
+    int pushed = 0;  // -1 or 1 while held that way, 0 once back near the centre
+};
+// Feeds one reading of the axis: -1 or 1 when it starts a push that way (negative: left or up),
+// 0 otherwise. The menu and the text field feed the axis's value when they open, so a stick
+// already held then has to come back first.
+int stick_step(StickAxis& axis, int value);
+
 // The environment switch that makes sdl12-compat present pads in the standard layout; set before
 // SDL starts, unless the player has set it.
 constexpr const char* PAD_LAYOUT_VARIABLE = "SDL12COMPAT_USE_GAME_CONTROLLERS";

@@ -15,12 +15,6 @@ namespace {
 constexpr double DEGREES_TO_RADIANS = 0.0174;  // the game's own factor, a little under pi/180
 constexpr double FORESHORTENING = 0.623;       // vertical screen distances against the sea plane
 
-int32_t clamp_to_int(int64_t value) {
-    if (value > INT32_MAX) return INT32_MAX;
-    if (value < INT32_MIN) return INT32_MIN;
-    return static_cast<int32_t>(value);
-}
-
 // Inside a frame of the level loop every slot below search_start is known to be busy, so the
 // search for free slots starts there instead of at slot 0 (with a full pool and a few hundred
 // runners throwing up spray, the searches from slot 0 were most of a frame). Only the pool's own

@@ -1,4 +1,4 @@
-// The bitmap font: fonts cut from marked bitmaps, drawing, measuring, centring and text input.
+// The bitmap font: fonts cut from marked bitmaps, drawing, measuring and centring.
 //
 // A font bitmap's top row is its marker row: every glyph stands between two runs of magenta
 // (255, 0, 255) pixels. The glyphs are "!" to "~" (glyphs 0 to 93), then the 15 Czech lower-case
@@ -54,36 +54,5 @@ int MeasureText(const char* text);
 // Writes text centred on the destination's width.
 void WriteCentredWith(SDL_Surface* dest, const BitmapFont& font, int y, const char* text);
 void WriteCentred(SDL_Surface* dest, int y, const char* text);
-// A modal one-line input field at (x, y) with a blinking cursor, ended only by Return. text holds
-// the initial contents and receives the result; it never holds more than capacity-1 characters
-// and never grows wider than max_width pixels. Keys 32..127 are typed, Backspace removes one.
-//
-// A pad picks letters instead: up and down (d-pad, or one push of the left stick) turn the letter
-// waiting at the cursor through the font's letters (see picker_letters), wrapping round; right or
-// A appends it as if typed, left or B removes the last letter as Backspace does, Start ends the
-// input as Return does. The waiting letter blinks where the cursor bar would be: from the start
-// when a pad is connected, otherwise from the first pad press, and until the next key is typed.
-void ReadTextWith(SDL_Surface* dest, const BitmapFont& font, int x, int y, int max_width, char* text,
-                  int capacity);
-void ReadText(SDL_Surface* dest, int x, int y, int max_width, char* text, int capacity);
-
-// The characters font has a glyph for, in the order the pad's letter picker offers them:
-// capitals, digits, small letters, the other signs in code order, the Czech letters (Windows-1250
-// bytes). Not the space, which no glyph draws. Fills letters (room for FONT_GLYPHS) and returns
-// how many.
-int picker_letters(const BitmapFont& font, char* letters);
-
-// ---- A pad's stick read as buttons ----
-// One push is one step: a stick counts as pushed past half of its travel and must come back
-// within a quarter of it from the centre (or be pushed over to the other side) before the next
-// push counts. The gap between the two is what keeps a stick resting near half way from
-// stepping again and again as its value trembles.
-constexpr int STICK_PUSHED = 16384;
-constexpr int STICK_CENTRED = 8192;
-struct StickAxis {
-    int pushed = 0;  // -1 or 1 while held that way, 0 once back near the centre
-};
-// Feeds one reading of the axis: -1 or 1 when it starts a push that way (negative: left or up),
-// 0 otherwise. The menu and the text field feed the axis's value when they open, so a stick
-// already held then has to come back first.
-int stick_step(StickAxis& axis, int value);
+// True when font has a glyph for c (the space has none: it moves the pen by the "!" glyph's width).
+bool has_glyph(const BitmapFont& font, char c);

@@ -1,12 +1,36 @@
-// The level loop and the screens that frame a level.
+// A level: its loading and freeing, the start of a run, the level loop with its hits and the
+// cannon's cooling, and the screens that frame a level.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include "game/core/core.h"
 
+struct Submarine;
+
+// ---- Loading and freeing a level ----
+// Loads every script of current_level while the loading bar is shown, then holds the full bar
+// for a second. The monster quotas are reset just before delo.scr is read.
+void load_level();
+// load_level, taking the digest of every file it reads (see begin_content_digest).
+uint64_t load_level_with_digest();
+// Releases the level: bonuses, planes, monsters, image set, vessel, panel, weapons.
+void free_level();
+// Test seam: when set, hears every step of loading and freeing a level in order ("bar 20",
+// "load SCRIPT/a/images.scr", "free weapons"). The game never sets it.
+void set_level_trace(std::function<void(const std::string& step)> trace);
+// Every run starts as the first run of a session does, whatever the run before it left: no
+// particles, planes, bonuses, shots or monsters about, the seabed's walk at its start, a cold
+// cannon, no extra speed, no enemy planes until a level's script asks for them. (Within a run these
+// carry from level to level, as they always did.) Only the crosshair stays where it was: the
+// pointer a recording's header names.
+void begin_run(int32_t pointer_x, int32_t pointer_y);
+
+// ---- The level loop ----
 // Plays the loaded level: LEVEL_WON or LEVEL_LOST (lost, or left with Escape).
 int play_level();
 
@@ -53,6 +77,10 @@ constexpr int PAD_AIM_MAX_STEP = 16;        // pixels a frame at full tilt: 640 
 // a quadratic rise from one pixel a frame at its edge to PAD_AIM_MAX_STEP at full tilt, so small
 // pushes aim finely and a full one crosses the screen in about a second; kept on the screen.
 void pad_crosshair_step(int32_t& x, int32_t& y, int16_t stick_x, int16_t stick_y);
+// Tests every landing shot against the vessel, the bonuses and the monsters (once per frame).
+void resolve_impacts(Submarine& sub);
+// Once per frame: the overheat warning, then heat falls by the cooling setting.
+void cool_cannon();
 // Crosshair picture state (CROSSHAIR_IN_RANGE or CROSSHAIR_OUT_OF_RANGE) centred on the mouse.
 void draw_crosshair(int state);
 

@@ -93,10 +93,6 @@ void read_numbers(ScriptReader& script, const MenuKey& key, int32_t* v) {
     }
 }
 
-int32_t clamp_to_int(int64_t value) {
-    return int32_t(std::min<int64_t>(INT32_MAX, std::max<int64_t>(INT32_MIN, value)));
-}
-
 // A rectangle from numbers of a script, or false when it is empty or cannot lie on a surface.
 bool make_rect(int64_t x, int64_t y, int64_t w, int64_t h, SDL_Rect& rect) {
     if (w <= 0 || h <= 0 || x < INT16_MIN || x > INT16_MAX || y < INT16_MIN || y > INT16_MAX) return false;

@@ -1,4 +1,4 @@
-// Main menu, loading screen, top ten and high-score entry.
+// Main menu, loading screen, top ten, high-score entry and the text field they type into.
 #pragma once
 
 #include <SDL.h>
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/font/font.h"
 #include "game/script/script.h"
 
 constexpr int MENU_BUTTONS = 5;
@@ -100,3 +101,23 @@ void insert_score(const char* name, int32_t score, int32_t level_index);
 bool top_ten_qualifies(int score);
 // The entry screen: reads a name, inserts the run's score and level and saves the table at once.
 void enter_high_score(Menu& m, SDL_Surface* surface);
+
+// ---- The text field of the code and name screens ----
+// A modal one-line input field at (x, y) with a blinking cursor, ended only by Return. text holds
+// the initial contents and receives the result; it never holds more than capacity-1 characters
+// and never grows wider than max_width pixels. Keys 32..127 are typed, Backspace removes one.
+//
+// A pad picks letters instead: up and down (d-pad, or one push of the left stick) turn the letter
+// waiting at the cursor through the font's letters (see picker_letters), wrapping round; right or
+// A appends it as if typed, left or B removes the last letter as Backspace does, Start ends the
+// input as Return does. The waiting letter blinks where the cursor bar would be: from the start
+// when a pad is connected, otherwise from the first pad press, and until the next key is typed.
+void ReadTextWith(SDL_Surface* dest, const BitmapFont& font, int x, int y, int max_width, char* text,
+                  int capacity);
+void ReadText(SDL_Surface* dest, int x, int y, int max_width, char* text, int capacity);
+
+// The characters font has a glyph for, in the order the pad's letter picker offers them:
+// capitals, digits, small letters, the other signs in code order, the Czech letters (Windows-1250
+// bytes). Not the space, which no glyph draws. Fills letters (room for FONT_GLYPHS) and returns
+// how many.
+int picker_letters(const BitmapFont& font, char* letters);

@@ -26,10 +26,6 @@ constexpr int RISING_EXPLOSION = 1;
 constexpr int DEATH_EXPLOSION = 0;
 constexpr int RING_BURSTS = 180;  // two degrees apart; each burst gives two particles
 
-int32_t clamp_to_int(int64_t value) {
-    return static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(value, INT32_MIN), INT32_MAX));
-}
-
 // Direction frames of the type's picture; a count outside 1..360 is taken as its nearest bound,
 // so every heading is a whole multiple of the step and picks a frame inside the strip.
 int32_t direction_frames(const Monster& type) { return std::min(std::max(type.pocet_snimku, 1), 360); }

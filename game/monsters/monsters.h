@@ -101,8 +101,8 @@ void monster_dying_step(LiveMonster& m);
 // a live-monster slot still active.
 bool monster_quota_pending();
 bool any_live_monster();
-// Quota (pocet) and kills of all 20 types back to 0: the vessel loader does this before the
-// monster loader sets the quotas again.
+// Quota (pocet) and kills of all 20 types back to 0: a level's loading does this just before it
+// reads delo.scr, and the monster loader then sets the quotas again.
 void reset_monster_quotas();
 // Every live-monster slot inactive: the start of each level.
 void clear_live_monsters();

@@ -149,17 +149,6 @@ public:
     virtual void run_ended(int result, int32_t last_frame, bool entered_top_ten) = 0;
 };
 
-// Every run starts as the first run of a session does, whatever the run before it left: no
-// particles, planes, bonuses, shots or monsters about, the seabed's walk at its start, a cold
-// cannon, no extra speed, no enemy planes until a level's script asks for them. (Within a run these
-// carry from level to level, as they always did.) Only the crosshair stays where it was: the
-// header says where.
-void begin_run(const RunHeader& header);
-
-// Loads the current level, taking the digest of what it loads, and tells the tape (when there
-// is one).
-void load_level_on_tape(RunTape* tape);
-
 // Writes the run down as it is played: every read of input goes to the inner platform and its
 // answer into the file. Motions of the mouse that follow each other in the queue reach the game as
 // one (it only ever uses where the pointer ended), and a run of pad axis motions as one per axis;

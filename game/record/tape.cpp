@@ -10,13 +10,6 @@
 
 #include "game/record/record.h"
 
-#include "game/bonuses/bonuses.h"
-#include "game/effects/effects.h"
-#include "game/monsters/monsters.h"
-#include "game/planes/planes.h"
-#include "game/submarine/submarine.h"
-#include "game/weapons/weapons.h"
-#include "game/script/script.h"
 #include "launch_words.h"
 
 uint64_t session_content = 0;
@@ -65,30 +58,6 @@ const char* item_name(RunItem::Type type) {
 }
 
 }  // namespace
-
-void begin_run(const RunHeader& header) {
-    clear_particles();
-    reset_seabed_animation();
-    for (Plane& plane : planes) plane = Plane{};
-    for (BonusItem& item : bonus_items) item = BonusItem{};
-    reset_bonus_effects();
-    for (Projectile& shot : projectiles) shot = Projectile{};
-    clear_live_monsters();
-    heat = 0;
-    turn_speed = 0;
-    enemy_plane_interval = 0;
-    mouse_x = header.pointer_x;
-    mouse_y = header.pointer_y;
-}
-
-void load_level_on_tape(RunTape* tape) {
-    begin_content_digest();
-    load_level();
-    const uint64_t digest = end_content_digest();
-    if (!tape) return;
-    const bool listed = current_level >= 0 && current_level < level_count && current_level < MAX_LEVELS;
-    tape->level_loaded(current_level, listed ? level_table[current_level].directory : "", digest);
-}
 
 // ---- Recording ----
 

@@ -1,12 +1,11 @@
 // Script files and resources: the script reader, the settings file, bitmaps and the level
-// image set, the level list and the loading and freeing of one level.
+// image set, and the level list.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -233,7 +232,7 @@ void draw_seabed(SDL_Surface* surface);
 void reset_seabed_animation();
 
 // ---------------------------------------------------------------------------------------------
-// Level list (SCRIPT/levels.scr) and level loading
+// Level list (SCRIPT/levels.scr)
 // ---------------------------------------------------------------------------------------------
 constexpr int LEVEL_PATH_SIZE = 300;  // a level script's path: up to 299 characters
 constexpr int LEVEL_PATH_MISSING = 2;
@@ -244,11 +243,3 @@ void load_level_list(const char* path);
 // Writes "SCRIPT/<directory>/<file_name>" of level into buffer (LEVEL_PATH_SIZE bytes); returns
 // LEVEL_PATH_MISSING without writing when the level does not exist, 0 otherwise.
 int build_level_path(const char* file_name, char* buffer, int level);
-// Loads every script of current_level while the loading bar is shown, then holds the full bar
-// for a second.
-void load_level();
-// Releases the level: bonuses, planes, monsters, image set, vessel, panel, weapons.
-void free_level();
-// Test seam: when set, hears every step of loading and freeing a level in order ("bar 20",
-// "load SCRIPT/a/images.scr", "free weapons"). The game never sets it.
-void set_level_trace(std::function<void(const std::string& step)> trace);

@@ -11,7 +11,6 @@
 #include "game/bonuses/bonuses.h"
 #include "game/core/core.h"
 #include "game/effects/effects.h"
-#include "game/monsters/monsters.h"
 #include "game/script/script.h"
 #include "game/sound/sound.h"
 
@@ -30,12 +29,6 @@ constexpr int RING_DOTS = 360;
 constexpr int WAKE_IMAGE = 0;
 // More shots per click than there are slots could never be seen; the excess is not fired.
 constexpr int64_t MOST_SHOTS_PER_CLICK = MAX_PROJECTILES;
-
-int32_t clamp_to_int(int64_t value) {
-    if (value > INT32_MAX) return INT32_MAX;
-    if (value < INT32_MIN) return INT32_MIN;
-    return static_cast<int32_t>(value);
-}
 
 // ---- delo.scr ----
 
@@ -111,7 +104,6 @@ void wrap_angle(float& angle) {
 int submarine_half_height(const Submarine& sub) { return sub.image ? sub.image->h / 2 : 0; }
 
 int load_submarines(const char* path, Submarine* records) {
-    reset_monster_quotas();
     int entry = -1;
     ScriptReader script(path);
     Pending pending;

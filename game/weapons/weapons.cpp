@@ -11,7 +11,6 @@
 #include "game/bonuses/bonuses.h"
 #include "game/core/core.h"
 #include "game/effects/effects.h"
-#include "game/menu/menu.h"
 #include "game/script/script.h"
 #include "game/sound/sound.h"
 
@@ -28,12 +27,6 @@ constexpr int MAX_DIRECTION_FRAMES = 360;
 constexpr int IDLE_SPLASH_MARGIN = 10;  // idle slots sit this many frames past their splash's end
 
 int32_t launched = 0;
-
-int32_t clamp_to_int(int64_t value) {
-    if (value > INT32_MAX) return INT32_MAX;
-    if (value < INT32_MIN) return INT32_MIN;
-    return static_cast<int32_t>(value);
-}
 
 // ---- weapons.scr ----
 
@@ -408,13 +401,6 @@ int draw_splash(int slot, SDL_Surface* surface) {
               picture->h, surface, clamp_to_int(static_cast<int64_t>(shot.screen_x) - frame_width / 2),
               clamp_to_int(static_cast<int64_t>(shot.screen_y) - (picture->h - frame_width / 2)));
     return 0;
-}
-
-void cool_cannon() {
-    if (heat > 0.8 * settings.max_heat && settings.sound_enabled == 1 && !Mix_Playing(CHANNEL_SCREENS))
-        play_sound(menu.over_heat, CHANNEL_SCREENS, 0);
-    heat = clamp_to_int(static_cast<int64_t>(heat) - settings.cooling);
-    if (heat < 0) heat = 0;
 }
 
 int32_t launched_projectile_count() { return launched; }

@@ -9,8 +9,6 @@
 
 #include "game/script/script.h"
 
-struct Submarine;
-
 // ---- Weapon types ----
 constexpr int MAX_WEAPONS = 100;
 
@@ -118,10 +116,5 @@ void update_projectile_height(int slot);
 void draw_projectile(int slot, SDL_Surface* surface);
 // 1 when the splash is over, else 0.
 int draw_splash(int slot, SDL_Surface* surface);
-// Once per frame: the overheat warning, then heat falls by the cooling setting.
-void cool_cannon();
 // Accepted launches since the program started (a statistic for tests and replays).
 int32_t launched_projectile_count();
-
-// Tests every landing shot against the vessel, the bonuses and the monsters (once per frame).
-void resolve_impacts(Submarine& sub);

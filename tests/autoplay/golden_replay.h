@@ -35,6 +35,7 @@
 #include "game/menu/menu.h"
 #include "game/record/record.h"
 #include "game/script/script.h"
+#include "game/session/session.h"
 #include "launch_words.h"
 #include "support/scripted_platform.h"
 #include "support/support.h"

@@ -24,6 +24,7 @@
 #include "game/core/core.h"
 #include "game/level/level.h"
 #include "game/menu/menu.h"
+#include "game/session/session.h"
 #include "game/submarine/submarine.h"
 #include "game/weapons/weapons.h"
 #include "launch_words.h"

@@ -15,6 +15,7 @@
 #include "game/effects/effects.h"
 #include "game/font/font.h"
 #include "game/intro/intro.h"
+#include "game/level/level.h"
 #include "game/menu/menu.h"
 #include "game/monsters/monsters.h"
 #include "game/panel/panel.h"

@@ -19,21 +19,11 @@ namespace {
 
 using test::operator<<;  // failures name the case
 
+using test::pixel;
+using test::rgb;
+using test::solid;
+
 const char* const PATH = "SCRIPT/in.scr";
-
-Uint32 rgb(Uint8 r, Uint8 g, Uint8 b) { return SDL_MapRGB(screen->format, r, g, b); }
-
-Uint32 pixel(int x, int y) {
-    return reinterpret_cast<Uint16*>(static_cast<Uint8*>(screen->pixels) + y * screen->pitch)[x];
-}
-
-SDL_Surface* solid(int w, int h, Uint32 colour) {
-    SDL_PixelFormat* f = screen->format;
-    SDL_Surface* s =
-        SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask, f->Amask);
-    SDL_FillRect(s, nullptr, colour);
-    return s;
-}
 
 class Intro : public testing::Test {
 protected:

@@ -9,6 +9,7 @@
 #include "game/core/core.h"
 #include "game/menu/menu.h"
 #include "game/planes/planes.h"
+#include "game/session/session.h"
 #include "launch_words.h"
 #include "support/play_state.h"
 #include "support/scripted_platform.h"

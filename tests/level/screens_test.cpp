@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "font/font_fixture.h"
+#include "support/font_fixture.h"
 #include "game/core/core.h"
 #include "game/font/font.h"
 #include "game/level/level.h"
@@ -43,9 +43,7 @@ protected:
         screen_.reset();
     }
     SDL_Surface* solid(int w, int h, Uint8 r, Uint8 g, Uint8 b) {
-        SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 16, screen->format->Rmask, screen->format->Gmask,
-                                              screen->format->Bmask, 0);
-        SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, r, g, b));
+        SDL_Surface* s = test::solid(w, h, test::rgb(r, g, b));
         made_.push_back(s);
         return s;
     }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "font/font_fixture.h"
+#include "support/font_fixture.h"
 #include "game/core/core.h"
 #include "game/font/font.h"
 #include "game/menu/menu.h"
@@ -159,10 +159,6 @@ TEST_F(TopTenTest, HighScoreEntryInsertsAndSavesAtOnce) {
 
 // ---- The entry screen: what it shows, and a stop while the name is typed.
 
-Uint32 screen_pixel(int x, int y) {
-    return reinterpret_cast<Uint16*>(static_cast<Uint8*>(screen->pixels) + y * screen->pitch)[x];
-}
-
 // The fixture font's glyphs are 3 columns of ink on the first 4 rows drawn; the field is at
 // (200, 300), so the score's line starts at 300 + 6 + 16.
 class HighScoreScreen : public TopTenTest {
@@ -184,7 +180,7 @@ protected:
         SDL_FreeSurface(m_.font);
         current_font = BitmapFont{};
     }
-    bool ink(int x, int y) const { return screen_pixel(x, y) == ink_; }
+    bool ink(int x, int y) const { return test::pixel(x, y) == ink_; }
     static constexpr int FIELD_X = 200, FIELD_Y = 300, SCORE_Y = 322;
     test::DummyScreen dummy_;
     SDL_Surface* surface_ = screen;  // set by dummy_, declared just above
@@ -198,7 +194,7 @@ public:
     FirstWaitWatch(std::vector<test::InputFrame> frames, int x, int y, Uint32 ink)
         : ScriptedPlatform(std::move(frames)), x_(x), y_(y), ink_(ink) {}
     void delay(uint32_t milliseconds) override {
-        if (waits_++ == 0) cursor_at_once = screen_pixel(x_, y_) == ink_;
+        if (waits_++ == 0) cursor_at_once = test::pixel(x_, y_) == ink_;
         ScriptedPlatform::delay(milliseconds);
     }
     bool cursor_at_once = false;

@@ -33,6 +33,7 @@
 #include "game/monsters/monsters.h"
 #include "game/planes/planes.h"
 #include "game/script/script.h"
+#include "game/session/session.h"
 #include "game/sound/sound.h"
 #include "game/submarine/submarine.h"
 #include "game/weapons/weapons.h"

@@ -19,6 +19,8 @@ namespace {
 
 using test::operator<<;  // failures name the case
 
+using test::square;
+
 class LiveMonsters : public testing::Test {
 protected:
     void SetUp() override {
@@ -44,9 +46,6 @@ protected:
         if (sub.image) SDL_FreeSurface(sub.image);
     }
     Monster& type() { return monsters[0]; }
-    static SDL_Surface* square(int size) {
-        return SDL_CreateRGBSurface(SDL_SWSURFACE, size, size, 16, 0, 0, 0, 0);
-    }
     // A surfaced, living monster of type 0 in the slot.
     LiveMonster& surfaced(int slot, int x, int y, int heading = 0) {
         LiveMonster& m = live_monsters[slot];

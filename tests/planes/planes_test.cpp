@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "font/font_fixture.h"
+#include "support/font_fixture.h"
 #include "game/core/core.h"
 #include "game/font/font.h"
 #include "game/level/level.h"
@@ -20,6 +20,9 @@
 namespace {
 
 using test::operator<<;  // failures name the case
+
+using test::pixel;
+using test::rgb;
 
 const char* const PATH = "SCRIPT/L/plane.scr";
 
@@ -38,12 +41,6 @@ SDL_Surface* strip(int frames, int w, int h, const std::vector<Uint32>& colours)
         SDL_FillRect(s, &r, colours[size_t(k) % colours.size()]);
     }
     return s;
-}
-
-Uint32 rgb(Uint8 r, Uint8 g, Uint8 b) { return SDL_MapRGB(screen->format, r, g, b); }
-
-Uint32 pixel(int x, int y) {
-    return reinterpret_cast<Uint16*>(static_cast<Uint8*>(screen->pixels) + y * screen->pitch)[x];
 }
 
 class Planes : public testing::Test {

@@ -12,6 +12,7 @@
 
 #include "game/core/core.h"
 #include "game/record/record.h"
+#include "game/session/session.h"
 #include "record/game_folder.h"
 #include "support/scripted_platform.h"
 #include "support/support.h"

@@ -11,7 +11,9 @@
 #include "autoplay/difficulty.h"
 #include "autoplay/human_player.h"
 #include "autoplay/state_hash.h"
+#include "game/level/level.h"
 #include "game/record/record.h"
+#include "game/session/session.h"
 #include "support/scripted_platform.h"
 #include "support/support.h"
 
@@ -133,7 +135,7 @@ TEST_F(RecordedLevel, ALaterRunOfASessionPlaysBackFromItsRecordingAlone) {
         h.random = game_rand_state();
         h.pointer_x = mouse_x;
         h.pointer_y = mouse_y;
-        begin_run(h);
+        begin_run(h.pointer_x, h.pointer_y);
         RunRecorder recorder(pilot, h);
         pilot.begin_level();
         play(recorder, false, 0);
@@ -144,7 +146,7 @@ TEST_F(RecordedLevel, ALaterRunOfASessionPlaysBackFromItsRecordingAlone) {
     ASSERT_TRUE(read_recording(bytes, recording, error)) << error;
     autoplay::reset_for_run();
     reset_game_rand(recording.header.random);
-    begin_run(recording.header);
+    begin_run(recording.header.pointer_x, recording.header.pointer_y);
     Hashed<RunPlayer> player(recording, PlayMode::FAST, nullptr);
     play(player, false, 0);
     EXPECT_TRUE(player.finished()) << player.stopped();

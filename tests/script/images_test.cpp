@@ -65,11 +65,9 @@ protected:
         screen_.reset();
     }
 
-    Uint32 colour(Uint8 r, Uint8 g, Uint8 b) const { return SDL_MapRGB(screen->format, r, g, b); }
+    Uint32 colour(Uint8 r, Uint8 g, Uint8 b) const { return test::rgb(r, g, b); }
     Uint32 grey(Uint8 level) const { return colour(level, level, level); }
-    Uint32 pixel(int x, int y) const {
-        return static_cast<const Uint16*>(screen->pixels)[size_t(y) * (screen->pitch / 2) + x];
-    }
+    Uint32 pixel(int x, int y) const { return test::pixel(x, y); }
     void fill(Uint32 value) { SDL_FillRect(screen, nullptr, value); }
 
     test::TempFolder folder_;

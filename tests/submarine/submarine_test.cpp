@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/core/core.h"
+#include "game/level/level.h"
 #include "game/sound/sound.h"
 #include "game/submarine/submarine.h"
 #include "support/play_state.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "font/font_fixture.h"
+#include "support/font_fixture.h"
 #include "game/bonuses/bonuses.h"
 #include "game/effects/effects.h"
 #include "game/intro/intro.h"

@@ -217,4 +217,20 @@ DummyScreen::~DummyScreen() {
 
 SDL_Surface* DummyScreen::surface() const { return screen; }
 
+uint32_t pixel(int x, int y) {
+    return reinterpret_cast<Uint16*>(static_cast<Uint8*>(screen->pixels) + y * screen->pitch)[x];
+}
+
+uint32_t rgb(uint8_t r, uint8_t g, uint8_t b) { return SDL_MapRGB(screen->format, r, g, b); }
+
+SDL_Surface* solid(int w, int h, uint32_t colour) {
+    SDL_PixelFormat* f = screen->format;
+    SDL_Surface* s =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask, f->Amask);
+    SDL_FillRect(s, nullptr, colour);
+    return s;
+}
+
+SDL_Surface* square(int size) { return SDL_CreateRGBSurface(SDL_SWSURFACE, size, size, 16, 0, 0, 0, 0); }
+
 }  // namespace test

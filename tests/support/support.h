@@ -71,6 +71,16 @@ public:
     SDL_Surface* surface() const;
 };
 
+// ---- Pictures of the screen's format (the dummy screen's 16 bits) ----
+// The screen's pixel at (x, y), as stored.
+uint32_t pixel(int x, int y);
+// A colour in the screen's format.
+uint32_t rgb(uint8_t r, uint8_t g, uint8_t b);
+// A new w x h picture of the screen's format filled with colour; the caller frees it.
+SDL_Surface* solid(int w, int h, uint32_t colour);
+// A new blank size x size picture of 16 bits; the caller frees it.
+SDL_Surface* square(int size);
+
 // Parameterised cases carry a name; a test file says `using test::operator<<;` inside its own
 // namespace so that a failure prints the case's name where it would print the case's bytes.
 template <typename Case>

@@ -1,4 +1,4 @@
 // Program entry of kelpwar: everything else lives in the engine library.
-#include "game/core/core.h"
+#include "game/session/session.h"
 
 int main(int argc, char** argv) { return kelpwar_main(argc, argv); }

@@ -1,11 +1,16 @@
-// A font bitmap made by the test: marker runs, glyphs filled with ink, a known layout.
+// A font bitmap made by the test: marker runs, glyphs filled with ink, a known layout; and the
+// fixture of the tests that draw with it on a dummy screen.
 #pragma once
 
 #include <SDL.h>
+#include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "game/core/core.h"
+#include "game/font/font.h"
 #include "support/support.h"
 
 namespace font_fixture {
@@ -72,5 +77,36 @@ inline Layout write_font(const std::string& path, const std::vector<int>& widths
 inline Layout write_complete_font(const std::string& path, int width = 3, int height = 6) {
     return write_font(path, std::vector<int>(109, width), height);
 }
+
+// A dummy screen, cleared, in a temporary folder; the bitmaps loaded through load() are freed and
+// the current font forgotten afterwards.
+class FontTest : public testing::Test {
+protected:
+    void SetUp() override {
+        test::reset_globals();
+        screen_ = std::make_unique<test::DummyScreen>();
+        SDL_FillRect(screen, nullptr, 0);
+    }
+    void TearDown() override {
+        for (SDL_Surface* s : loaded_) SDL_FreeSurface(s);
+        current_font = BitmapFont{};
+        screen_.reset();
+    }
+    SDL_Surface* load(const std::string& path) {
+        SDL_Surface* s = SDL_LoadBMP(path.c_str());
+        EXPECT_NE(s, nullptr) << path;
+        loaded_.push_back(s);
+        return s;
+    }
+    uint32_t pixel(int x, int y) { return GetPixel(screen, x, y); }
+    uint32_t colour(uint8_t index) {
+        SDL_Color c = palette()[index];
+        return SDL_MapRGB(screen->format, c.r, c.g, c.b);
+    }
+
+    test::TempFolder folder_;
+    std::unique_ptr<test::DummyScreen> screen_;
+    std::vector<SDL_Surface*> loaded_;
+};
 
 }  // namespace font_fixture

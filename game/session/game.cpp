@@ -14,6 +14,7 @@
 #include "game/menu/menu.h"
 #include "game/record/record.h"
 #include "game/script/script.h"
+#include "game/session/session.h"
 #include "game/sound/sound.h"
 #include "launch_words.h"
 
@@ -163,7 +164,7 @@ void play_recorded_run() {
     std::string why;
     const std::string path = new_run_path(why);
     const RunHeader header = run_header();
-    begin_run(header);
+    begin_run(header.pointer_x, header.pointer_y);
     if (path.empty()) {
         std::fprintf(stderr, "Cannot record the run in %s/ (%s): it goes on unrecorded\n", RUNS_FOLDER, why.c_str());
         play_run(nullptr);
@@ -248,7 +249,7 @@ int play_recording(const std::string& path, PlayMode mode) {
     laser_energy = h.planes;
     reset_game_rand(h.random);
     top_ten_table = h.top_ten;
-    begin_run(h);
+    begin_run(h.pointer_x, h.pointer_y);
 
     RunPlayer player(recording, mode, &platform());
     {
@@ -273,6 +274,13 @@ int play_recording(const std::string& path, PlayMode mode) {
 }
 
 }  // namespace
+
+void load_level_on_tape(RunTape* tape) {
+    const uint64_t digest = load_level_with_digest();
+    if (!tape) return;
+    const bool listed = current_level >= 0 && current_level < level_count && current_level < MAX_LEVELS;
+    tape->level_loaded(current_level, listed ? level_table[current_level].directory : "", digest);
+}
 
 bool write_fps_file(const char* path) {
     // Written beside the old file and renamed over it only when whole, so a full disk or a kill

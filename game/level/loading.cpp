@@ -1,7 +1,8 @@
-// The level list and the loading and freeing of one level's scripts.
-#include <cstdio>
+// The loading and freeing of one level's scripts, and the start of every run.
+#include "game/level/level.h"
 
 #include "game/bonuses/bonuses.h"
+#include "game/effects/effects.h"
 #include "game/menu/menu.h"
 #include "game/monsters/monsters.h"
 #include "game/panel/panel.h"
@@ -13,7 +14,11 @@
 namespace {
 
 void load_images_step(const char* path) { load_image_set(path); }
-void load_vessel_step(const char* path) { load_submarines(path, &vessel); }
+// The quotas are set again by potvory.scr, which comes after.
+void load_vessel_step(const char* path) {
+    reset_monster_quotas();
+    load_submarines(path, &vessel);
+}
 
 // The level's scripts in loading order, with the loading bar's percentage after each.
 struct LevelScript {
@@ -67,39 +72,6 @@ void show_bar(int percent) {
 
 void set_level_trace(std::function<void(const std::string& step)> trace_to) { level_trace = std::move(trace_to); }
 
-void load_level_list(const char* path) {
-    ScriptReader script(path);
-    int n = 0;
-    std::string directory, code;
-    while (true) {
-        LevelEntry scratch{};
-        LevelEntry& entry = n < MAX_LEVELS ? level_table[n] : scratch;
-        directory = entry.directory;
-        code = entry.code;
-        int32_t par = entry.par_score;
-        if (script.read_pattern("%s %s %d\n", {&directory, &code, &par}) == SCAN_EOF) break;
-        if (n >= MAX_LEVELS) {
-            std::fprintf(stderr, "Prilis mnoho levelu v %s : hraji prvnich %d\n", path, MAX_LEVELS);
-            break;
-        }
-        copy_bounded(entry.directory, directory);
-        copy_bounded(entry.code, code);
-        entry.par_score = par;
-        ++n;
-    }
-    level_count = n;
-    current_level = 0;
-}
-
-int build_level_path(const char* file_name, char* buffer, int level) {
-    if (level >= level_count || level < 0) {
-        std::fprintf(stderr, "Pokus o nahrani neexistujiciho levelu\n");
-        return LEVEL_PATH_MISSING;
-    }
-    std::snprintf(buffer, LEVEL_PATH_SIZE, "SCRIPT/%s/%s", level_table[level].directory, file_name);
-    return 0;
-}
-
 void load_level() {
     show_bar(0);
     char path[LEVEL_PATH_SIZE];
@@ -118,4 +90,25 @@ void free_level() {
         trace(std::string("free ") + step.what);
         step.release();
     }
+}
+
+uint64_t load_level_with_digest() {
+    begin_content_digest();
+    load_level();
+    return end_content_digest();
+}
+
+void begin_run(int32_t pointer_x, int32_t pointer_y) {
+    clear_particles();
+    reset_seabed_animation();
+    for (Plane& plane : planes) plane = Plane{};
+    for (BonusItem& item : bonus_items) item = BonusItem{};
+    reset_bonus_effects();
+    for (Projectile& shot : projectiles) shot = Projectile{};
+    clear_live_monsters();
+    heat = 0;
+    turn_speed = 0;
+    enemy_plane_interval = 0;
+    mouse_x = pointer_x;
+    mouse_y = pointer_y;
 }

@@ -7,6 +7,7 @@
 
 #include "game/bonuses/bonuses.h"
 #include "game/core/core.h"
+#include "game/level/level.h"
 #include "game/monsters/monsters.h"
 #include "game/script/script.h"
 #include "game/submarine/submarine.h"
@@ -17,6 +18,8 @@
 namespace {
 
 using test::operator<<;  // failures name the case
+
+using test::square;
 
 class Impacts : public testing::Test {
 protected:
@@ -42,9 +45,6 @@ protected:
     void TearDown() override {
         test::reset_play_state();
         SDL_FreeSurface(sub.image);
-    }
-    static SDL_Surface* square(int size) {
-        return SDL_CreateRGBSurface(SDL_SWSURFACE, size, size, 16, 0, 0, 0, 0);
     }
     Projectile& landing(int slot, int x, int y, int owner = OWNER_PLAYER) {
         Projectile& p = projectiles[slot];

@@ -5,6 +5,7 @@
 
 #include "game/bonuses/bonuses.h"
 #include "game/core/core.h"
+#include "game/level/level.h"
 #include "game/monsters/monsters.h"
 #include "game/sound/sound.h"
 #include "game/submarine/submarine.h"
@@ -16,11 +17,6 @@ namespace {
 int64_t screen_distance(int32_t ax, int32_t ay, int32_t bx, int32_t by) {
     double dx = double(ax) - bx, dy = double(ay) - by;
     return static_cast<int64_t>(std::sqrt(dx * dx + dy * dy));
-}
-
-int32_t clamp_to_int(int64_t value) {
-    return value > INT32_MAX ? INT32_MAX : value < INT32_MIN ? INT32_MIN
-                                                             : static_cast<int32_t>(value);
 }
 
 // A monster that may be struck: surfaced, not dying, of a known type.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/core/core.h"
+#include "game/level/level.h"
 #include "game/script/script.h"
 #include "support/scripted_platform.h"
 #include "support/support.h"
@@ -73,16 +74,6 @@ TEST_F(LevelLoading, EmptyListReadsNothing) {
                                                 "bar 95", "bar 100"}));
     test::CapturedOutput quiet;
     free_level();
-}
-
-TEST(LevelPath, NegativeLevelIsRefused) {
-    test::reset_globals();
-    level_count = 1;
-    char buffer[LEVEL_PATH_SIZE] = "untouched";
-    test::CapturedOutput output;
-    EXPECT_EQ(build_level_path("images.scr", buffer, -1), LEVEL_PATH_MISSING);
-    EXPECT_EQ(output.err(), "Pokus o nahrani neexistujiciho levelu\n");
-    EXPECT_STREQ(buffer, "untouched");
 }
 
 }  // namespace

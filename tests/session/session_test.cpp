@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "font/font_fixture.h"
+#include "support/font_fixture.h"
 #include "game/core/core.h"
 #include "game/level/level.h"
 #include "game/menu/menu.h"
 #include "game/script/script.h"
+#include "game/session/session.h"
 #include "launch_words.h"
 #include "support/scripted_platform.h"
 #include "support/support.h"

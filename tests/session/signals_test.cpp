@@ -21,6 +21,7 @@
 #include "game/level/level.h"
 #include "game/menu/menu.h"
 #include "game/script/script.h"
+#include "game/session/session.h"
 #include "game/sound/sound.h"
 #include "launch_words.h"
 #include "support/play_state.h"

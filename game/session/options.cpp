@@ -1,8 +1,9 @@
 // The launch-token check and the command-line switches.
-#include "game/core/core.h"
+#include "game/session/session.h"
 
 #include <cstring>
 
+#include "game/core/core.h"
 #include "launch_words.h"
 
 bool launch_token_accepted(int count, char** arguments) {

@@ -1,0 +1,220 @@
+// The one-line input field of the code and name screens, typed on the keyboard or picked
+// letter by letter with a pad.
+#include "game/menu/menu.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "game/core/core.h"
+#include "game/font/font.h"
+
+namespace {
+
+constexpr int BACKSPACE = 8;
+constexpr int CARRIAGE_RETURN = 13;
+constexpr int FIRST_TYPED = 32;  // codes 32..127 are typed as they are
+constexpr int PAST_TYPED = 128;
+constexpr uint32_t BLINK_MS = 500;
+
+// Every glyph of a complete font once, in the pad's picking order. The Czech letters are a
+// literal of their own so that no letter after a hex escape is read as part of it.
+const char PICKER_ORDER[] =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyz!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~"
+    "\xEC\x9A\xE8\xF8\x9E\xFD\xE1\xED\xE9\xEF\xF2\xF3\x9D\xFA\xF9";
+static_assert(sizeof PICKER_ORDER == FONT_GLYPHS + 1, "one picker letter per glyph");
+
+// What a pad does in the input field.
+enum class PadEdit { NONE,
+                     NEXT_LETTER,
+                     PREVIOUS_LETTER,
+                     ACCEPT,
+                     REMOVE,
+                     FINISH };
+
+bool fits_sint16(int64_t v) { return v >= INT16_MIN && v <= INT16_MAX; }
+
+// A rectangle from wide numbers, or false when it is empty or cannot be placed.
+bool make_rect(int64_t x, int64_t y, int64_t w, int64_t h, SDL_Rect& rect) {
+    if (w <= 0 || h <= 0 || !fits_sint16(x) || !fits_sint16(y)) return false;
+    rect.x = Sint16(x);
+    rect.y = Sint16(y);
+    rect.w = Uint16(std::min<int64_t>(w, UINT16_MAX));
+    rect.h = Uint16(std::min<int64_t>(h, UINT16_MAX));
+    return true;
+}
+
+// Updates the part of rect that lies on the surface.
+void update_on_screen(SDL_Surface* surface, const SDL_Rect& rect) {
+    int left = std::max<int>(rect.x, 0);
+    int top = std::max<int>(rect.y, 0);
+    int right = std::min<int>(rect.x + rect.w, surface->w);
+    int bottom = std::min<int>(rect.y + rect.h, surface->h);
+    if (right > left && bottom > top) SDL_UpdateRect(surface, left, top, right - left, bottom - top);
+}
+
+// The input field's background strip: copied once from the screen, copied back before each redraw.
+class Strip {
+public:
+    Strip(SDL_Surface* dest, int y, int height) : dest_(dest) {
+        if (!make_rect(0, y, dest->w, height, rect_)) return;
+        scratch_ = SDL_CreateRGBSurface(dest->flags, dest->w, height, dest->format->BitsPerPixel,
+                                        dest->format->Rmask, dest->format->Gmask, dest->format->Bmask, 0);
+        if (scratch_) {
+            SDL_Rect from = rect_;
+            SDL_BlitSurface(dest, &from, scratch_, nullptr);
+        }
+    }
+    ~Strip() {
+        if (scratch_) SDL_FreeSurface(scratch_);
+    }
+    Strip(const Strip&) = delete;
+    Strip& operator=(const Strip&) = delete;
+
+    void restore() {
+        if (!scratch_) return;
+        SDL_Rect to = rect_;
+        SDL_BlitSurface(scratch_, nullptr, dest_, &to);
+    }
+    const SDL_Rect& rect() const { return rect_; }
+    bool valid() const { return scratch_ != nullptr; }
+
+private:
+    SDL_Surface* dest_;
+    SDL_Surface* scratch_ = nullptr;
+    SDL_Rect rect_ = {0, 0, 0, 0};
+};
+
+}  // namespace
+
+int picker_letters(const BitmapFont& font, char* letters) {
+    int count = 0;
+    for (const char* c = PICKER_ORDER; *c; ++c)
+        if (has_glyph(font, *c)) letters[count++] = *c;
+    return count;
+}
+
+void ReadTextWith(SDL_Surface* dest, const BitmapFont& font, int x, int y, int max_width, char* text,
+                  int capacity) {
+    if (!dest || !text || capacity < 1) return;
+    size_t length = strnlen(text, size_t(capacity));
+    if (length == size_t(capacity)) length = size_t(capacity) - 1;
+    text[length] = '\0';
+
+    // The pad's letter picker: the letter waiting at the cursor, and whether it is shown there.
+    char letters[FONT_GLYPHS];
+    const int letter_count = picker_letters(font, letters);
+    int letter = 0;
+    const PadState& pad = platform().pad_state();
+    bool picking = pad.connected > 0 && letter_count > 0;
+    StickAxis stick_x, stick_y;
+    stick_step(stick_x, pad.axes[PAD_LEFT_X]);
+    stick_step(stick_y, pad.axes[PAD_LEFT_Y]);
+
+    Strip strip(dest, y, font.height);
+    // The cursor is a bar right after the text, where the next letter goes: shown at once when
+    // the field opens and after every key, and blinking while nothing is typed. While a pad
+    // picks, the waiting letter stands in for the bar.
+    bool cursor_on = true;
+    auto redraw = [&] {
+        strip.restore();
+        WriteTextWith(dest, font, x, y, text);
+        const char waiting[2] = {picking ? letters[letter] : '|', '\0'};
+        if (cursor_on) WriteTextWith(dest, font, clamp_to_int(int64_t(x) + MeasureTextWith(font, text)), y, waiting);
+    };
+    redraw();
+    if (strip.valid()) update_on_screen(dest, strip.rect());
+
+    // A typed character or a backspace, by the same rules for keys and the pad.
+    auto edit = [&](int typed) {
+        if (typed == BACKSPACE) {
+            if (length > 0) text[--length] = '\0';
+        } else if (length < size_t(capacity) - 1) {
+            text[length++] = char(typed);
+            text[length] = '\0';
+        }
+        if (length > 0 && MeasureTextWith(font, text) > max_width) text[--length] = '\0';
+    };
+    auto pad_edit = [&](const SDL_Event& e) {
+        if (e.type == SDL_JOYBUTTONDOWN) {
+            switch (e.jbutton.button) {
+                case PAD_DPAD_UP: return PadEdit::NEXT_LETTER;
+                case PAD_DPAD_DOWN: return PadEdit::PREVIOUS_LETTER;
+                case PAD_DPAD_RIGHT:
+                case PAD_A: return PadEdit::ACCEPT;
+                case PAD_DPAD_LEFT:
+                case PAD_B: return PadEdit::REMOVE;
+                case PAD_START: return PadEdit::FINISH;
+                default: return PadEdit::NONE;
+            }
+        }
+        if (e.type == SDL_JOYAXISMOTION && e.jaxis.axis == PAD_LEFT_Y) {
+            const int step = stick_step(stick_y, e.jaxis.value);
+            return step < 0 ? PadEdit::NEXT_LETTER : step > 0 ? PadEdit::PREVIOUS_LETTER
+                                                              : PadEdit::NONE;
+        }
+        if (e.type == SDL_JOYAXISMOTION && e.jaxis.axis == PAD_LEFT_X) {
+            const int step = stick_step(stick_x, e.jaxis.value);
+            return step > 0 ? PadEdit::ACCEPT : step < 0 ? PadEdit::REMOVE
+                                                         : PadEdit::NONE;
+        }
+        return PadEdit::NONE;
+    };
+
+    SDL_EnableUNICODE(1);
+    int last_char = -1;
+    uint32_t blink_deadline = platform().ticks() + BLINK_MS;
+    SDL_Event event;
+    bool have_event = false;
+
+    while (last_char != CARRIAGE_RETURN) {
+        if (have_event && event.type == SDL_KEYDOWN) {
+            last_char = event.key.keysym.unicode;
+            if ((last_char >= FIRST_TYPED || last_char == BACKSPACE) && last_char < PAST_TYPED) {
+                edit(last_char);
+                picking = false;
+                cursor_on = true;
+                blink_deadline = platform().ticks() + BLINK_MS;
+                redraw();
+                SDL_Flip(dest);
+                have_event = platform().wait_event(event);
+            }
+        }
+        if (have_event && (event.type == SDL_JOYBUTTONDOWN || event.type == SDL_JOYAXISMOTION)) {
+            // Each pad event acts once: unlike a key press it is not read again on later passes.
+            have_event = false;
+            const PadEdit action = pad_edit(event);
+            if (action == PadEdit::FINISH) break;
+            if (action != PadEdit::NONE) {
+                // While the waiting letter is hidden, the first press only shows it: nothing unseen
+                // is appended.
+                const bool shown = picking;
+                if (action == PadEdit::REMOVE) edit(BACKSPACE);
+                if (action == PadEdit::ACCEPT && shown) edit(static_cast<unsigned char>(letters[letter]));
+                if (action == PadEdit::NEXT_LETTER && shown) letter = (letter + 1) % letter_count;
+                if (action == PadEdit::PREVIOUS_LETTER && shown) letter = (letter + letter_count - 1) % letter_count;
+                picking = letter_count > 0;
+                cursor_on = true;
+                blink_deadline = platform().ticks() + BLINK_MS;
+                redraw();
+                SDL_Flip(dest);
+            }
+        }
+        uint32_t now = platform().ticks();
+        if (now >= blink_deadline) {
+            cursor_on = !cursor_on;
+            blink_deadline = now + BLINK_MS;
+            redraw();
+            SDL_Flip(dest);
+        }
+        platform().delay(1);
+        SDL_Event polled;
+        if (platform().poll_event(polled)) {
+            event = polled;
+            have_event = true;
+        }
+    }
+}
+
+void ReadText(SDL_Surface* dest, int x, int y, int max_width, char* text, int capacity) {
+    ReadTextWith(dest, current_font, x, y, max_width, text, capacity);
+}
