@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -541,16 +542,90 @@ LevelTables Checker::check_images(const std::string& rel) {
     auto missing_end = [&](const char* section, int line) {
         error(rel, line, std::string(section) + " has no [END]: the rest of the file is read as its records");
     };
+    // The sections of records, each closed by [END]: the key, what the key itself is followed by
+    // (only the seabed's frame delay), and how one record is read after its file's name and checked.
+    struct Section {
+        const char* key;
+        std::function<void(const Word& key_word)> opening;
+        std::function<void(const Word& name)> record;
+    };
+    const Section sections[] = {
+        {"[*DNO]",
+         [&](const Word& key_word) {
+             if (at_end() || !is_int(w[i].text)) {
+                 error(rel, key_word.line, "[*DNO] expects the frames per seabed step, found " + (at_end() ? std::string("the end of the file") : quoted(w[i].text)));
+             } else {
+                 ++i;
+             }
+         },
+         [&](const Word& name) {
+             if (++seabeds > MAX_SEABEDS) {
+                 error(rel, name.line, "only " + std::to_string(MAX_SEABEDS) + " seabed pictures are kept");
+                 return;
+             }
+             const Picture* p = picture(rel, name.line, name.text);
+             if (p && (p->w < SCREEN_WIDTH || p->h < SCREEN_HEIGHT))
+                 warning(rel, name.line, quoted(name.text) + " is " + std::to_string(p->w) + "x" + std::to_string(p->h) + ": the seabed covers the whole 640x480 screen");
+         }},
+        {"[*BARVA]", nullptr,
+         [&](const Word& name) {
+             int frames = 1;
+             if (at_end() || !is_int(w[i].text)) {
+                 error(rel, name.line, "a [*BARVA] record is a file and its frame count; " + quoted(name.text) + " has no frame count");
+             } else {
+                 frames = number(w[i++].text);
+             }
+             if (++colours > MAX_COLOURS) {
+                 error(rel, name.line, "only " + std::to_string(MAX_COLOURS) + " particle pictures are kept");
+                 return;
+             }
+             equal_strip(rel, name.line, name.text, frames);
+         }},
+        {"[*ZBLUNK]", nullptr,
+         [&](const Word& name) {
+             int frames = 1, delay = 0;
+             if (i + 1 >= w.size() || !is_int(w[i].text) || !is_int(w[i + 1].text)) {
+                 error(rel, name.line, "a [*ZBLUNK] record is a file, its frame count and its frame delay; " + quoted(name.text) + " lacks them");
+             } else {
+                 frames = number(w[i].text);
+                 delay = number(w[i + 1].text);
+                 i += 2;
+                 if (delay < 1) warning(rel, name.line, "the splash " + quoted(name.text) + " has the delay " + std::to_string(delay) + ": it is over at once");
+             }
+             if (++t.splashes > MAX_SPLASHES) {
+                 t.splashes = MAX_SPLASHES;
+                 error(rel, name.line, "only " + std::to_string(MAX_SPLASHES) + " splashes are kept");
+                 return;
+             }
+             equal_strip(rel, name.line, name.text, frames);
+         }},
+        {"[*VYBUCH]", nullptr,
+         [&](const Word& name) {
+             int frames = 0;
+             bool ok = i + 3 < w.size() && w[i].text == "pocet_snimku" && is_int(w[i + 1].text) &&
+                       w[i + 2].text == "doba" && is_int(w[i + 3].text);
+             if (!ok) {
+                 error(rel, name.line, "an explosion is a file, then \"pocet_snimku N\" and \"doba N\"; " + quoted(name.text) + " lacks them");
+             } else {
+                 frames = number(w[i + 1].text);
+                 i += 4;
+             }
+             if (t.explosions >= MAX_EXPLOSIONS) {
+                 error(rel, name.line, "only " + std::to_string(MAX_EXPLOSIONS) + " explosions are kept");
+                 return;
+             }
+             ++t.explosions;
+             t.explosion_frames.push_back(frames);
+             equal_strip(rel, name.line, name.text, frames);
+         }},
+    };
     while (i < w.size()) {
         const Word word = w[i++];
         bool any = false;
-        if (word.text.find("[*DNO]") != std::string::npos) {
+        for (const Section& section : sections) {
+            if (word.text.find(section.key) == std::string::npos) continue;
             any = true;
-            if (at_end() || !is_int(w[i].text)) {
-                error(rel, word.line, "[*DNO] expects the frames per seabed step, found " + (at_end() ? std::string("the end of the file") : quoted(w[i].text)));
-            } else {
-                ++i;
-            }
+            if (section.opening) section.opening(word);
             bool closed = false;
             while (!at_end()) {
                 const Word& name = w[i++];
@@ -558,93 +633,9 @@ LevelTables Checker::check_images(const std::string& rel) {
                     closed = true;
                     break;
                 }
-                if (++seabeds > MAX_SEABEDS) {
-                    error(rel, name.line, "only " + std::to_string(MAX_SEABEDS) + " seabed pictures are kept");
-                    continue;
-                }
-                const Picture* p = picture(rel, name.line, name.text);
-                if (p && (p->w < SCREEN_WIDTH || p->h < SCREEN_HEIGHT))
-                    warning(rel, name.line, quoted(name.text) + " is " + std::to_string(p->w) + "x" + std::to_string(p->h) + ": the seabed covers the whole 640x480 screen");
+                section.record(name);
             }
-            if (!closed) missing_end("[*DNO]", word.line);
-        }
-        if (word.text.find("[*BARVA]") != std::string::npos) {
-            any = true;
-            bool closed = false;
-            while (!at_end()) {
-                const Word& name = w[i++];
-                if (section_end(name)) {
-                    closed = true;
-                    break;
-                }
-                int frames = 1;
-                if (at_end() || !is_int(w[i].text)) {
-                    error(rel, name.line, "a [*BARVA] record is a file and its frame count; " + quoted(name.text) + " has no frame count");
-                } else {
-                    frames = number(w[i++].text);
-                }
-                if (++colours > MAX_COLOURS) {
-                    error(rel, name.line, "only " + std::to_string(MAX_COLOURS) + " particle pictures are kept");
-                    continue;
-                }
-                equal_strip(rel, name.line, name.text, frames);
-            }
-            if (!closed) missing_end("[*BARVA]", word.line);
-        }
-        if (word.text.find("[*ZBLUNK]") != std::string::npos) {
-            any = true;
-            bool closed = false;
-            while (!at_end()) {
-                const Word& name = w[i++];
-                if (section_end(name)) {
-                    closed = true;
-                    break;
-                }
-                int frames = 1, delay = 0;
-                if (i + 1 >= w.size() || !is_int(w[i].text) || !is_int(w[i + 1].text)) {
-                    error(rel, name.line, "a [*ZBLUNK] record is a file, its frame count and its frame delay; " + quoted(name.text) + " lacks them");
-                } else {
-                    frames = number(w[i].text);
-                    delay = number(w[i + 1].text);
-                    i += 2;
-                    if (delay < 1) warning(rel, name.line, "the splash " + quoted(name.text) + " has the delay " + std::to_string(delay) + ": it is over at once");
-                }
-                if (++t.splashes > MAX_SPLASHES) {
-                    t.splashes = MAX_SPLASHES;
-                    error(rel, name.line, "only " + std::to_string(MAX_SPLASHES) + " splashes are kept");
-                    continue;
-                }
-                equal_strip(rel, name.line, name.text, frames);
-            }
-            if (!closed) missing_end("[*ZBLUNK]", word.line);
-        }
-        if (word.text.find("[*VYBUCH]") != std::string::npos) {
-            any = true;
-            bool closed = false;
-            while (!at_end()) {
-                const Word& name = w[i++];
-                if (section_end(name)) {
-                    closed = true;
-                    break;
-                }
-                int frames = 0;
-                bool ok = i + 3 < w.size() && w[i].text == "pocet_snimku" && is_int(w[i + 1].text) &&
-                          w[i + 2].text == "doba" && is_int(w[i + 3].text);
-                if (!ok) {
-                    error(rel, name.line, "an explosion is a file, then \"pocet_snimku N\" and \"doba N\"; " + quoted(name.text) + " lacks them");
-                } else {
-                    frames = number(w[i + 1].text);
-                    i += 4;
-                }
-                if (t.explosions >= MAX_EXPLOSIONS) {
-                    error(rel, name.line, "only " + std::to_string(MAX_EXPLOSIONS) + " explosions are kept");
-                    continue;
-                }
-                ++t.explosions;
-                t.explosion_frames.push_back(frames);
-                equal_strip(rel, name.line, name.text, frames);
-            }
-            if (!closed) missing_end("[*VYBUCH]", word.line);
+            if (!closed) missing_end(section.key, word.line);
         }
         if (word.text.find("zamerovac") != std::string::npos) {
             any = true;
