@@ -447,7 +447,8 @@ TEST_F(Playback, ASoundlessRunPlayedWithSoundFreesEverySound) {
     const int held = held_sounds();
     const Played p = play({"-SND", "--time", path});
     EXPECT_EQ(p.status, 0) << p.err;
-    ASSERT_NE(p.out.find("Nahran zvuk beep.wav"), std::string::npos) << "the menu's sound was loaded\n" << p.out << p.err;
+    ASSERT_NE(p.out.find("Nahran zvuk beep.wav"), std::string::npos) << "the menu's sound was loaded\n"
+                                                                     << p.out << p.err;
     EXPECT_EQ(held_sounds(), held) << "a sound was left loaded";
 }
 

@@ -572,33 +572,24 @@ TEST(TooLargeFile, IsNotARecording) {
 }
 
 // A few megabytes of small parts would take gigabytes read back: the count of parts is bounded.
-// As many parts as the most is a recording; one more is not.
+// As many parts as the most is a recording; one more is not: a few megabytes of small parts
+// would take gigabytes read back.
 TEST(TooManyParts, IsRefusedBeforeMemoryRunsOut) {
-    {
-        RunEncoder encoder;
-        SDL_Event motion;
-        std::memset(&motion, 0, sizeof motion);
-        motion.type = SDL_MOUSEMOTION;
-        for (size_t i = 0; i < MAX_RECORDING_ITEMS; ++i) {
-            motion.motion.x = Uint16(i % 2);
-            encoder.poll(&motion);
-        }
-        EXPECT_EQ(encoder.parts(), MAX_RECORDING_ITEMS);
-        Recording r;
-        std::string error;
-        EXPECT_TRUE(read_recording(SAMPLE_HEADER_TEXT + encoder.bytes(), r, error)) << error;
-        EXPECT_EQ(r.items.size(), MAX_RECORDING_ITEMS);
-    }
     RunEncoder encoder;
     SDL_Event motion;
     std::memset(&motion, 0, sizeof motion);
     motion.type = SDL_MOUSEMOTION;
-    for (size_t i = 0; i <= MAX_RECORDING_ITEMS; ++i) {
+    for (size_t i = 0; i < MAX_RECORDING_ITEMS; ++i) {
         motion.motion.x = Uint16(i % 2);  // two bytes a part
         encoder.poll(&motion);
     }
+    EXPECT_EQ(encoder.parts(), MAX_RECORDING_ITEMS);
     Recording r;
     std::string error;
+    EXPECT_TRUE(read_recording(SAMPLE_HEADER_TEXT + encoder.bytes(), r, error)) << error;
+    EXPECT_EQ(r.items.size(), MAX_RECORDING_ITEMS);
+    motion.motion.x = Uint16(MAX_RECORDING_ITEMS % 2);
+    encoder.poll(&motion);
     EXPECT_FALSE(read_recording(SAMPLE_HEADER_TEXT + encoder.bytes(), r, error));
     EXPECT_EQ(error, "the recording is longer than any this game plays back (more than 1000000 parts)");
     EXPECT_TRUE(r.items.empty());
