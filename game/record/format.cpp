@@ -1,6 +1,6 @@
 // The recording's file: a few lines of text, then the answers.
 //
-//   kelpwar-run 1                              the format's version
+//   kelpwar-run 2                              the format's version
 //   game 1.0.0                                 the game that recorded it
 //   content 0123456789abcdef                   the digest of the settings, level list and menu
 //   options effects 1 1 sound 1                the particle effects and sound of the run
@@ -13,8 +13,9 @@
 //
 // Each answer is an item: one byte, whose low four bits say what it is and whose high four bits
 // count the reads before it that were answered as the last time (15: the count, less 15, follows
-// as a number). Numbers are LEB128, signed ones zigzagged first; the pointer is written as its
-// move from where it was. What follows the byte:
+// as a number; a run of reads alone, item 0, counts at least one). Numbers are LEB128, signed
+// ones zigzagged first; the pointer is written as its move from where it was. What follows the
+// byte:
 //
 //    0  nothing: only the count of reads answered as before
 //    1  key pressed: key, character, modifiers      2  key let go: key, modifiers
@@ -24,7 +25,8 @@
 //    7  pad button: pad, button, pressed
 //    8  any other event: its type and what it holds
 //    9  the next event was taken by a wait, after this many milliseconds
-//   10  keys held: how many changed, then each      11  pointer and buttons: x, y, buttons
+//   10  keys held: how many changed (at least one), then each once, lowest first
+//   11  pointer and buttons: x, y, buttons
 //   12  pads, where they differ from what their events said: one byte of flags (1: how many
 //       open follows, 2: the buttons that changed follow as bits, 4 << axis: that axis's move)
 //   13  pads opened: how many
