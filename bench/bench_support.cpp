@@ -420,11 +420,12 @@ int run_benchmarks(int argc, char** argv, const std::vector<Target>& targets) {
 
     auto& table = figures();
     // The largest level load is the slowest of the per-level loads measured in this run, in wall
-    // time: a load waits for its files too.
+    // time: a load waits for its files too. It is the load a run does, with the digest of every
+    // file read for the run's recording.
     double largest = -1;
     const std::string suffix = "/real";
     for (const auto& [name, value] : table)
-        if (name.rfind("BM_LoadLevel/", 0) == 0 && name.size() > suffix.size() &&
+        if (name.rfind("BM_LoadLevelWithDigest/", 0) == 0 && name.size() > suffix.size() &&
             name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
             largest = std::max(largest, value / 1000.0);
     if (largest >= 0) table["largest_level_load_ms"] = largest;

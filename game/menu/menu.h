@@ -99,8 +99,13 @@ std::string top_ten_text();
 void insert_score(const char* name, int32_t score, int32_t level_index);
 // True when score is strictly greater than at least one entry's score.
 bool top_ten_qualifies(int score);
-// The entry screen: reads a name, inserts the run's score and level and saves the table at once.
-void enter_high_score(Menu& m, SDL_Surface* surface);
+// Whether an entry reaches the top ten's file: a recording played back changes only the table in
+// memory, so the player's own table is never touched by watching a run.
+enum class TopTenFile { SAVED,
+                        UNTOUCHED };
+// The entry screen: reads a name, inserts the run's score and level and (SAVED) saves the table
+// at once, also when stopped while the name is typed.
+void enter_high_score(Menu& m, SDL_Surface* surface, TopTenFile file = TopTenFile::SAVED);
 
 // ---- The text field of the code and name screens ----
 // A modal one-line input field at (x, y) with a blinking cursor, ended only by Return. text holds

@@ -152,7 +152,7 @@ bool top_ten_qualifies(int run_score) {
     return false;
 }
 
-void enter_high_score(Menu& m, SDL_Surface* surface) {
+void enter_high_score(Menu& m, SDL_Surface* surface, TopTenFile file) {
     SetCurrentFont(m.font);
     // The score being entered, centred one line below the name field.
     char score_line[32];
@@ -175,10 +175,10 @@ void enter_high_score(Menu& m, SDL_Surface* surface) {
     } catch (const GameStopped&) {
         // Stopped while the name is typed: the result is kept with what was typed so far.
         insert_score(name, score, current_level);
-        save_top_ten(top_ten_path.c_str());
+        if (file == TopTenFile::SAVED) save_top_ten(top_ten_path.c_str());
         throw;
     }
     insert_score(name, score, current_level);
     // Saved at once, so the entry survives however the game ends.
-    save_top_ten(top_ten_path.c_str());
+    if (file == TopTenFile::SAVED) save_top_ten(top_ten_path.c_str());
 }

@@ -1,6 +1,6 @@
 // The recording's file: a few lines of text, then the answers.
 //
-//   kelpwar-run 1                              the format's version
+//   kelpwar-run 2                              the format's version
 //   game 1.0.0                                 the game that recorded it
 //   content 0123456789abcdef                   the digest of the settings, level list and menu
 //   options effects 1 1 sound 1                the particle effects and sound of the run
@@ -13,8 +13,9 @@
 //
 // Each answer is an item: one byte, whose low four bits say what it is and whose high four bits
 // count the reads before it that were answered as the last time (15: the count, less 15, follows
-// as a number). Numbers are LEB128, signed ones zigzagged first; the pointer is written as its
-// move from where it was. What follows the byte:
+// as a number; a run of reads alone, item 0, counts at least one). Numbers are LEB128, signed
+// ones zigzagged first; the pointer is written as its move from where it was. What follows the
+// byte:
 //
 //    0  nothing: only the count of reads answered as before
 //    1  key pressed: key, character, modifiers      2  key let go: key, modifiers
@@ -24,12 +25,14 @@
 //    7  pad button: pad, button, pressed
 //    8  any other event: its type and what it holds
 //    9  the next event was taken by a wait, after this many milliseconds
-//   10  keys held: how many changed, then each      11  pointer and buttons: x, y, buttons
+//   10  keys held: how many changed (at least one), then each once, lowest first
+//   11  pointer and buttons: x, y, buttons
 //   12  pads, where they differ from what their events said: one byte of flags (1: how many
 //       open follows, 2: the buttons that changed follow as bits, 4 << axis: that axis's move)
 //   13  pads opened: how many
 //   14  a mark: 1 a level loaded (index, folder, digest), 2 a frame's state (the frame, then
-//       32-bit words), 3 the run's end (result, last frame)
+//       32-bit words), 3 the run's end (result, last frame), 4 the run's score entered the top
+//       ten (score, level index), before its name is asked for
 //   15  pad axis of a pad past the eighth or an axis past the eighth: pad, axis, value
 #include <algorithm>
 #include <cinttypes>
@@ -62,7 +65,8 @@ enum Op {
 };
 enum Mark { MARK_LEVEL = 1,
             MARK_FRAME = 2,
-            MARK_END = 3 };
+            MARK_END = 3,
+            MARK_ENTRY = 4 };
 
 constexpr int MAX_FRAME_WORDS = 64;
 // The pads' flags byte.
@@ -102,11 +106,16 @@ std::string hex(uint64_t v, int digits) {
 
 RunEncoder::RunEncoder() = default;
 
-void RunEncoder::item(int op) {
+// Counts the parts as the reader makes them: each run of reads answered as before is one, and so is
+// each answer (a wait and the event it took are one).
+void RunEncoder::item(int op, bool a_part) {
     for (; defaults_ > MOST_DEFAULTS; defaults_ -= MOST_DEFAULTS) {
         bytes_ += char(uint8_t(OP_RUN | 0xF0));
         put_number(bytes_, MOST_DEFAULTS - 15);
+        ++parts_;
     }
+    if (defaults_ > 0) ++parts_;
+    if (op != OP_RUN && a_part && !waited_event_) ++parts_;
     if (defaults_ < 15) {
         bytes_ += char(uint8_t(op | (defaults_ << 4)));
     } else {
@@ -118,6 +127,14 @@ void RunEncoder::item(int op) {
 
 void RunEncoder::settle() {
     if (defaults_ > 0) item(OP_RUN);
+}
+
+size_t RunEncoder::parts() const { return parts_ + size_t((defaults_ + MOST_DEFAULTS - 1) / MOST_DEFAULTS); }
+
+void RunEncoder::forget() {
+    std::string().swap(bytes_);
+    parts_ = 0;
+    defaults_ = 0;
 }
 
 // Writes the event and makes it what the file gives back: only what the file holds of it stays.
@@ -280,7 +297,9 @@ void RunEncoder::poll(const SDL_Event* event) {
 void RunEncoder::wait(const SDL_Event& event, uint32_t waited_ms) {
     item(OP_WAITED);
     put_number(bytes_, waited_ms);
+    waited_event_ = true;  // one part with its wait
     event_body(event);
+    waited_event_ = false;
 }
 
 void RunEncoder::keys(const uint8_t* state) {
@@ -365,6 +384,13 @@ void RunEncoder::frame_check(int32_t frame, const std::vector<uint32_t>& words) 
     const size_t count = std::min<size_t>(words.size(), MAX_FRAME_WORDS);
     put_number(bytes_, count);
     for (size_t i = 0; i < count; ++i) put_fixed(bytes_, words[i], 4);
+}
+
+void RunEncoder::entry(int32_t score, int32_t level) {
+    item(OP_MARK);
+    put_number(bytes_, MARK_ENTRY);
+    put_signed(bytes_, score);
+    put_signed(bytes_, level);
 }
 
 void RunEncoder::end(int result, int32_t last_frame) {
@@ -533,7 +559,7 @@ struct Reading {
     uint8_t buttons = 0;
     PadState told;  // the pads as their events and items said
     int16_t axis_sent[NEAR_PADS][NEAR_AXES] = {};
-    uint8_t held[SDLK_LAST] = {};
+    HeldKeys held;
 };
 
 // A move of the pointer in an event: from wherever the last read left it (a look at the pointer
@@ -695,6 +721,10 @@ bool read_item(Bytes& in, Reading& r, std::vector<RunItem>& items) {
         before += more;
     }
     const int op = first & 0x0F;
+    if (op == OP_RUN && before == 0) {
+        in.mark_bad();  // a run of no reads is never written
+        return false;
+    }
     if (before > 0) {
         RunItem run;
         run.type = RunItem::DEFAULTS;
@@ -730,14 +760,24 @@ bool read_item(Bytes& in, Reading& r, std::vector<RunItem>& items) {
             break;
         }
         case OP_KEYS: {
+            // The writer names each changed key once, lowest first, and writes no change of none.
             if (!in.number(a, SDLK_LAST)) return fail();
+            if (a == 0) {
+                in.mark_bad();
+                return fail();
+            }
+            int64_t last = -1;
             for (uint64_t i = 0; i < a; ++i) {
                 if (!in.number(b, SDLK_LAST - 1)) return fail();
-                r.held[b] = !r.held[b];
+                if (int64_t(b) <= last) {
+                    in.mark_bad();
+                    return fail();
+                }
+                last = int64_t(b);
+                r.held.flip(int(b));
             }
             it.type = RunItem::KEYS;
-            for (int k = 0; k < SDLK_LAST; ++k)
-                if (r.held[k]) it.keys.push_back(uint16_t(k));
+            it.keys = r.held;
             break;
         }
         case OP_MOUSE:
@@ -791,7 +831,7 @@ bool read_item(Bytes& in, Reading& r, std::vector<RunItem>& items) {
             it.count = uint32_t(a);
             break;
         case OP_MARK: {
-            if (!in.number(a, MARK_END)) return fail();
+            if (!in.number(a, MARK_ENTRY)) return fail();
             if (a == MARK_LEVEL) {
                 uint64_t length;
                 if (!in.number(b, MAX_LEVELS - 1) || !in.number(length, LEVEL_DIRECTORY_SIZE - 1) ||
@@ -816,6 +856,12 @@ bool read_item(Bytes& in, Reading& r, std::vector<RunItem>& items) {
                 it.type = RunItem::END;
                 it.count = uint32_t(sx);
                 it.frame = int32_t(sy);
+            } else if (a == MARK_ENTRY) {
+                if (!in.signed_number(sx, INT32_MIN, INT32_MAX) || !in.signed_number(sy, INT32_MIN, INT32_MAX))
+                    return fail();
+                it.type = RunItem::ENTRY;
+                it.x = int32_t(sx);
+                it.y = int32_t(sy);
             } else {
                 in.mark_bad();
                 return fail();
@@ -936,13 +982,15 @@ bool read_recording(const std::string& bytes, Recording& out, std::string& error
     Reading r;
     while (!in.done()) {
         const size_t item_at = in.at();
-        if (out.items.size() >= MAX_RECORDING_ITEMS) {
+        const bool whole = read_item(in, r, out.items);
+        // Counted as the recorder counts them, which stops before the cap.
+        if (out.items.size() > MAX_RECORDING_ITEMS) {
             error = "the recording is longer than any this game plays back (more than " +
                     std::to_string(MAX_RECORDING_ITEMS) + " parts)";
             out.items = {};
             return false;
         }
-        if (read_item(in, r, out.items)) {
+        if (whole) {
             // An empty run (a zero byte) adds no item.
             if (!out.items.empty() && out.items.back().type == RunItem::END) {
                 out.ended = true;
@@ -958,4 +1006,26 @@ bool read_recording(const std::string& bytes, Recording& out, std::string& error
         break;
     }
     return true;
+}
+
+bool recorded_entry(const std::string& bytes, int32_t& score, int32_t& level) {
+    RunHeader header;
+    std::string error;
+    size_t at = 0;
+    if (bytes.size() > MAX_RECORDING_BYTES || !read_header(bytes, at, header, error)) return false;
+    Bytes in(bytes, at);
+    Reading r;
+    std::vector<RunItem> items;
+    bool found = false;
+    while (!in.done()) {
+        items.clear();
+        if (!read_item(in, r, items)) break;
+        for (const RunItem& it : items)
+            if (it.type == RunItem::ENTRY) {
+                score = it.x;
+                level = it.y;
+                found = true;
+            }
+    }
+    return found;
 }

@@ -18,21 +18,27 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "game/core/core.h"
 #include "game/menu/menu.h"
 
-constexpr int RUN_FORMAT_VERSION = 1;
+// Raised whenever a change makes an older recording play differently (its header, the order of
+// the reads, what an answer means): an older recording is refused by its first line.
+constexpr int RUN_FORMAT_VERSION = 2;
 // The player's recordings, in the game folder.
 constexpr const char* RUNS_FOLDER = "runs";
 // Ordinary runs kept; a run that entered the top ten is kept as well, for good.
 constexpr int RUNS_KEPT = 20;
 // A recording longer than this is no recording of ours.
 constexpr size_t MAX_RECORDING_BYTES = 64u << 20;
-// Nor one of more parts than this (a part read back takes some 180 bytes: this bounds the memory a
-// recording can take to under 200 MB; the longest runs of play take a tenth of it in ten hours).
+// Nor one of more parts than this: the longest runs of play take a tenth of it in ten hours. A
+// part read back has a fixed size (the keys held are bits in it), and what it holds beyond that
+// (a level's folder, a frame's words) costs as many bytes of the file, so these two caps bound the
+// memory of any recording the reader accepts (README gives the figure). The recorder stops
+// recording before either cap, so that whatever it writes is read back.
 constexpr size_t MAX_RECORDING_ITEMS = 1000000;
 // Pads and axes whose moves are written as moves from the last value (the rest in full).
 constexpr int NEAR_PADS = 32;
@@ -59,6 +65,34 @@ struct RunHeader {
     TopTen top_ten{};                      // the best scores then: they decide whether the name is asked for
 };
 
+// The keys held, one bit each.
+class HeldKeys {
+public:
+    HeldKeys() = default;
+    HeldKeys(std::initializer_list<uint16_t> keys) {
+        for (uint16_t k : keys) set(k, true);
+    }
+    bool has(int key) const { return key >= 0 && key < SDLK_LAST && (bits_[key / 64] >> (key % 64) & 1) != 0; }
+    void set(int key, bool held) {
+        if (key < 0 || key >= SDLK_LAST) return;
+        const uint64_t bit = uint64_t(1) << (key % 64);
+        bits_[key / 64] = held ? bits_[key / 64] | bit : bits_[key / 64] & ~bit;
+    }
+    void flip(int key) { set(key, !has(key)); }
+    // The keys held, lowest first.
+    std::vector<uint16_t> list() const {
+        std::vector<uint16_t> keys;
+        for (int k = 0; k < SDLK_LAST; ++k)
+            if (has(k)) keys.push_back(uint16_t(k));
+        return keys;
+    }
+    bool operator==(const HeldKeys& other) const { return std::memcmp(bits_, other.bits_, sizeof bits_) == 0; }
+    bool operator!=(const HeldKeys& other) const { return !(*this == other); }
+
+private:
+    uint64_t bits_[(SDLK_LAST + 63) / 64] = {};
+};
+
 // One part of a recording, in the order the run met it.
 struct RunItem {
     enum Type : uint8_t {
@@ -71,6 +105,7 @@ struct RunItem {
         LEVEL,        // a level was loaded: count is its index, digest what it loaded
         FRAME_CHECK,  // the state at the end of frame count, as words (the tests' golden replays)
         END,          // the run ended: count is the last level's result, frame its last frame
+        ENTRY,        // the run's score entered the top ten: x the score, y the level's index
     };
     // Every byte of the event is zero until one is read: a union's braces promise only its first
     // member, and parts are compared and copied whole.
@@ -81,7 +116,7 @@ struct RunItem {
     uint32_t count = 0;
     int32_t frame = 0;
     SDL_Event event;
-    std::vector<uint16_t> keys;  // sorted
+    HeldKeys keys;
     int32_t x = 0, y = 0;
     uint8_t buttons = 0;
     PadState pads;
@@ -121,16 +156,23 @@ public:
     void level(int index, const std::string& directory, uint64_t digest);
     void frame_check(int32_t frame, const std::vector<uint32_t>& words);
     void end(int result, int32_t last_frame);
+    void entry(int32_t score, int32_t level);
     // Writes out the reads answered as before since the last item, so that the bytes so far
     // are a whole recording up to this moment.
     void settle();
     std::string& bytes() { return bytes_; }
+    // The parts the bytes so far and the reads not yet written out make, as the reader counts them.
+    size_t parts() const;
+    // Bytes and the count of parts are dropped: nothing more is kept (a recorder that gave up).
+    void forget();
 
 private:
-    void item(int op);
+    void item(int op, bool a_part = true);
     void event_body(const SDL_Event& event);
 
     std::string bytes_;
+    size_t parts_ = 0;
+    bool waited_event_ = false;
     uint64_t defaults_ = 0;
     uint8_t held_[SDLK_LAST] = {};
     int32_t pointer_x_ = 0, pointer_y_ = 0;
@@ -146,6 +188,12 @@ class RunTape : public Platform {
 public:
     // A level has been loaded: its index in the list and the digest of what it loaded.
     virtual void level_loaded(int index, const char* directory, uint64_t digest) = 0;
+    // The run's score entered the top ten (score and the index of the level it ended in): its
+    // name is asked for next.
+    virtual void entering_top_ten(int32_t score, int32_t level) {
+        (void)score;
+        (void)level;
+    }
     virtual void run_ended(int result, int32_t last_frame, bool entered_top_ten) = 0;
 };
 
@@ -175,25 +223,37 @@ public:
     void flip(SDL_Surface* surface) override { inner_.flip(surface); }
 
     void level_loaded(int index, const char* directory, uint64_t digest) override;
+    void entering_top_ten(int32_t score, int32_t level) override;
     void run_ended(int result, int32_t last_frame, bool entered_top_ten) override;
-    void frame_check(int32_t frame, const std::vector<uint32_t>& words) { encoder_.frame_check(frame, words); }
+    void frame_check(int32_t frame, const std::vector<uint32_t>& words) {
+        if (taking()) encoder_.frame_check(frame, words);
+    }
 
     // The whole recording so far (header and input), settled.
     std::string text();
     bool writing() const { return file_ != nullptr; }
+    // Whether answers are still written down (not after a failure or at the longest recording).
+    bool recording() const { return recording_; }
     const std::string& path() const { return path_; }
+    // The bytes of input held in memory, not yet in the file.
+    size_t held_bytes() { return encoder_.bytes().capacity(); }
 
 private:
     bool next_inner_event(SDL_Event& event);
     void merge_following(SDL_Event& event);
     void write_out(bool now);
     void give_up(const char* why);
+    void stop_recording();
+    bool taking();
+    void keep_if_entered();
 
     Platform& inner_;
     RunEncoder encoder_;
     std::string header_;
     std::string path_;
     FILE* file_ = nullptr;
+    bool recording_ = true;
+    bool entered_top_ten_ = false;
     size_t written_ = 0;  // bytes of the encoder already in the file
     uint32_t last_write_ = 0;
     std::vector<SDL_Event> pending_;  // taken from the queue, not yet read by the game
@@ -201,17 +261,30 @@ private:
 };
 
 // The recording's file for a new run in the runs folder (made when missing), after removing the
-// oldest ordinary runs so that, with the new one, RUNS_KEPT are left. Empty, with the reason,
+// oldest ordinary runs so that, with the new one, RUNS_KEPT are left. A kept run whose entry is no
+// longer in the top ten (top_ten_table) joins the ordinary runs first. Empty, with the reason,
 // when the folder cannot be made.
 std::string new_run_path(std::string& why);
-// A recorded run that entered the top ten is kept for good: renamed from run-… to top-….
+// A recorded run that entered the top ten is kept while its entry is in the table: renamed from
+// run-… to top-….
 bool keep_for_good(const std::string& path);
+// The top ten entry a recording holds (its score and level index); false when it holds none or is
+// no recording of this format. Takes no more memory than the bytes.
+bool recorded_entry(const std::string& bytes, int32_t& score, int32_t& level);
 
 // Answers the run's reads from a recording. Watching waits as the run waited, and ends on the
 // watcher's Escape; a timed playback does not wait at all and measures every frame.
 enum class PlayMode { FAST,
                       WATCH,
                       TIME };
+
+// How a playback ended: the run's recorded end reached, stopped by the watcher, the recording cut
+// short (a run killed or stopped as it was recorded), or an answer that does not fit this game.
+enum class PlayEnd { PLAYING,
+                     FINISHED,
+                     WATCHER,
+                     CUT,
+                     MISFIT };
 
 class RunPlayer : public RunTape {
 public:
@@ -233,8 +306,9 @@ public:
 
     // Why playing stopped (empty while it goes on or when the run ended as recorded).
     const std::string& stopped() const { return stopped_; }
-    bool finished() const { return finished_; }  // the run's recorded end was reached
-    bool stopped_by_watcher() const { return by_watcher_; }
+    PlayEnd end() const { return end_; }
+    bool finished() const { return end_ == PlayEnd::FINISHED; }  // the run's recorded end was reached
+    bool stopped_by_watcher() const { return end_ == PlayEnd::WATCHER; }
     // Timed playback: every frame of play, in microseconds, and the part its flip took.
     const std::vector<uint32_t>& frame_times() const { return frame_times_; }
     uint64_t flip_microseconds() const { return flip_us_; }
@@ -242,9 +316,10 @@ public:
 private:
     const RunItem* next(RunItem::Type wanted, const char* read);
     void hand_out(const RunItem& item);
-    [[noreturn]] void stop(const std::string& why);
+    [[noreturn]] void stop(const std::string& why, PlayEnd end = PlayEnd::MISFIT);
     void look_at_watcher();
     void sleep_until_due();
+    uint64_t watch_clock_us();
     void frame_mark();
 
     const Recording& recording_;
@@ -260,8 +335,7 @@ private:
     PadState pads_;
     int open_ = 0;
     std::string stopped_;
-    bool finished_ = false;
-    bool by_watcher_ = false;
+    PlayEnd end_ = PlayEnd::PLAYING;
     int32_t last_frame_seen_ = 0;
     uint64_t frame_started_us_ = 0;
     uint64_t flip_us_ = 0;

@@ -26,6 +26,8 @@ constexpr uint32_t WRITE_EVERY_MS = 250;
 constexpr const char* ORDINARY_PREFIX = "run-";
 constexpr const char* KEPT_PREFIX = "top-";
 constexpr const char* EXTENSION = ".kwr";
+// More than any one answer adds to a recording (the keys held, every one changed).
+constexpr size_t LONGEST_ANSWER = 4096;
 // Watching never falls further behind the run than this: a slow window is not made to race.
 constexpr uint64_t MOST_BEHIND_US = 100000;
 
@@ -53,6 +55,7 @@ const char* item_name(RunItem::Type type) {
         case RunItem::LEVEL: return "a level's loading";
         case RunItem::FRAME_CHECK: return "a frame's state";
         case RunItem::END: return "the run's end";
+        case RunItem::ENTRY: return "the top ten's entry";
     }
     return "?";
 }
@@ -68,6 +71,7 @@ RunRecorder::RunRecorder(Platform& inner, const RunHeader& header, const std::st
     file_ = std::fopen(path.c_str(), "wbx");
     if (!file_) {
         give_up(std::strerror(errno));
+        path_.clear();  // not ours: never renamed
         return;
     }
     if (std::fwrite(header_.data(), 1, header_.size(), file_) != header_.size() || std::fflush(file_) != 0)
@@ -76,15 +80,45 @@ RunRecorder::RunRecorder(Platform& inner, const RunHeader& header, const std::st
 }
 
 RunRecorder::~RunRecorder() {
+    // Also on the way out of a stopped run: what was played is written, and a run that entered
+    // the top ten is kept as such.
     write_out(true);
     if (file_) std::fclose(file_);
+    file_ = nullptr;
+    keep_if_entered();
+}
+
+void RunRecorder::keep_if_entered() {
+    if (entered_top_ten_ && !path_.empty() && keep_for_good(path_)) path_.clear();
+}
+
+// Stops recording for good: the file keeps what it has, and nothing more is held.
+void RunRecorder::stop_recording() {
+    if (file_) std::fclose(file_);
+    file_ = nullptr;
+    recording_ = false;
+    encoder_.forget();
 }
 
 void RunRecorder::give_up(const char* why) {
     std::fprintf(stderr, "Cannot record the run in %s (%s): it goes on unrecorded\n", path_.c_str(), why);
-    if (file_) std::fclose(file_);
-    file_ = nullptr;
-    path_.clear();
+    stop_recording();
+}
+
+// Whether the next answer is recorded: a recording never grows past what the reader takes. At
+// the first answer that could take it there, recording stops with one line.
+bool RunRecorder::taking() {
+    if (!recording_) return false;
+    const size_t bytes = header_.size() + written_ + encoder_.bytes().size();
+    if (encoder_.parts() + 3 <= MAX_RECORDING_ITEMS && bytes + LONGEST_ANSWER <= MAX_RECORDING_BYTES) return true;
+    write_out(true);
+    if (recording_)
+        std::fprintf(stderr, "The run's recording%s%s has reached the longest a recording may be (%zu parts, %zu bytes): the rest of the run goes unrecorded\n",
+                     path_.empty() ? "" : " in ", path_.c_str(), MAX_RECORDING_ITEMS, MAX_RECORDING_BYTES);
+    // A recording kept in memory keeps what it has; one on file has written it.
+    if (file_) stop_recording();
+    recording_ = false;
+    return false;
 }
 
 void RunRecorder::write_out(bool now) {
@@ -97,7 +131,9 @@ void RunRecorder::write_out(bool now) {
     if (bytes.empty()) return;
     if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size() || std::fflush(file_) != 0) {
         give_up(std::strerror(errno));
+        return;
     }
+    written_ += bytes.size();
     bytes.clear();
 }
 
@@ -152,12 +188,12 @@ void RunRecorder::merge_following(SDL_Event& event) {
 
 bool RunRecorder::poll_event(SDL_Event& event) {
     if (!next_inner_event(event) && !inner_.poll_event(event)) {
-        encoder_.poll(nullptr);
+        if (taking()) encoder_.poll(nullptr);
         return false;
     }
     merge_following(event);
     event = as_recorded(event);
-    encoder_.poll(&event);
+    if (taking()) encoder_.poll(&event);
     return true;
 }
 
@@ -167,25 +203,25 @@ bool RunRecorder::wait_event(SDL_Event& event) {
     if (!next_inner_event(event) && !inner_.wait_event(event)) {
         // The queue is broken: written as an empty event, which the player answers the same way.
         std::memset(&event, 0, sizeof event);
-        encoder_.wait(event, inner_.ticks() - before);
+        if (taking()) encoder_.wait(event, inner_.ticks() - before);
         return false;
     }
     merge_following(event);
     event = as_recorded(event);
-    encoder_.wait(event, inner_.ticks() - before);
+    if (taking()) encoder_.wait(event, inner_.ticks() - before);
     return true;
 }
 
 const uint8_t* RunRecorder::key_state() {
     const uint8_t* keys = inner_.key_state();
-    encoder_.keys(keys);
+    if (taking()) encoder_.keys(keys);
     return keys;
 }
 
 uint8_t RunRecorder::mouse_state(int* x, int* y) {
     int mx = 0, my = 0;
     const uint8_t buttons = inner_.mouse_state(&mx, &my);
-    encoder_.mouse(mx, my, buttons);
+    if (taking()) encoder_.mouse(mx, my, buttons);
     if (x) *x = mx;
     if (y) *y = my;
     return buttons;
@@ -193,36 +229,93 @@ uint8_t RunRecorder::mouse_state(int* x, int* y) {
 
 const PadState& RunRecorder::pad_state() {
     const PadState& pads = inner_.pad_state();
-    encoder_.pads(pads);
+    if (taking()) encoder_.pads(pads);
     return pads;
 }
 
 int RunRecorder::open_pads() {
     const int count = inner_.open_pads();
-    encoder_.open_pads(count);
+    if (taking()) encoder_.open_pads(count);
     return count;
 }
 
 void RunRecorder::level_loaded(int index, const char* directory, uint64_t digest) {
     // A recording made while another recording plays (to compare the two) lets the player check too.
     if (RunTape* tape = dynamic_cast<RunTape*>(&inner_)) tape->level_loaded(index, directory, digest);
-    encoder_.level(index, directory ? directory : "", digest);
+    if (taking()) encoder_.level(index, directory ? directory : "", digest);
+    write_out(true);
+}
+
+void RunRecorder::entering_top_ten(int32_t score, int32_t level) {
+    if (RunTape* tape = dynamic_cast<RunTape*>(&inner_)) tape->entering_top_ten(score, level);
+    entered_top_ten_ = true;
+    if (taking()) encoder_.entry(score, level);
     write_out(true);
 }
 
 void RunRecorder::run_ended(int result, int32_t last_frame, bool entered_top_ten) {
     if (RunTape* tape = dynamic_cast<RunTape*>(&inner_)) tape->run_ended(result, last_frame, entered_top_ten);
-    encoder_.end(result, last_frame);
+    entered_top_ten_ = entered_top_ten_ || entered_top_ten;
+    if (taking()) encoder_.end(result, last_frame);
     write_out(true);
-    if (!file_) return;
-    const bool closed = std::fclose(file_) == 0;
-    file_ = nullptr;
-    if (!closed) {
-        give_up(std::strerror(errno));
-        return;
+    if (file_) {
+        const bool closed = std::fclose(file_) == 0;
+        file_ = nullptr;
+        if (!closed) give_up(std::strerror(errno));
     }
-    if (entered_top_ten) keep_for_good(path_);
+    keep_if_entered();
 }
+
+namespace {
+
+bool has_name_of(const std::string& name, const char* prefix) {
+    return name.rfind(prefix, 0) == 0 && name.size() > std::strlen(prefix) + std::strlen(EXTENSION) &&
+           name.compare(name.size() - std::strlen(EXTENSION), std::string::npos, EXTENSION) == 0;
+}
+
+// The bytes of a file, up to one more than a recording may have.
+std::string file_bytes(const std::string& path) {
+    std::string bytes;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return bytes;
+    char chunk[1 << 16];
+    size_t got;
+    while (bytes.size() <= MAX_RECORDING_BYTES && (got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, got);
+    std::fclose(file);
+    return bytes;
+}
+
+// Kept runs whose entry has left the top ten join the ordinary runs: the newest kept run of an
+// entry is the one the entry stands for. A kept run that says nothing of its entry (one of an
+// older format) stays kept.
+void release_runs_out_of_the_top_ten() {
+    std::vector<std::string> kept;
+    if (DIR* folder = opendir(RUNS_FOLDER)) {
+        while (const dirent* entry = readdir(folder))
+            if (has_name_of(entry->d_name, KEPT_PREFIX)) kept.emplace_back(entry->d_name);
+        closedir(folder);
+    }
+    std::sort(kept.rbegin(), kept.rend());
+    std::vector<const TopTenEntry*> table;
+    for (const TopTenEntry& e : top_ten_table.entries) table.push_back(&e);
+    for (const std::string& name : kept) {
+        const std::string path = std::string(RUNS_FOLDER) + "/" + name;
+        int32_t score = 0, level = 0;
+        if (!recorded_entry(file_bytes(path), score, level)) continue;
+        auto in_table = std::find_if(table.begin(), table.end(), [&](const TopTenEntry* e) {
+            return e->score == score && int64_t(e->level) == int64_t(level) + 1;
+        });
+        if (in_table != table.end()) {
+            table.erase(in_table);
+            continue;
+        }
+        const std::string ordinary = std::string(RUNS_FOLDER) + "/" + ORDINARY_PREFIX + name.substr(std::strlen(KEPT_PREFIX));
+        struct stat seen;
+        if (stat(ordinary.c_str(), &seen) != 0) std::rename(path.c_str(), ordinary.c_str());
+    }
+}
+
+}  // namespace
 
 std::string new_run_path(std::string& why) {
     why.clear();
@@ -230,29 +323,33 @@ std::string new_run_path(std::string& why) {
         why = std::strerror(errno);
         return {};
     }
+    release_runs_out_of_the_top_ten();
     std::vector<std::string> ordinary;
     if (DIR* folder = opendir(RUNS_FOLDER)) {
-        while (const dirent* entry = readdir(folder)) {
-            const std::string name = entry->d_name;
-            if (name.rfind(ORDINARY_PREFIX, 0) == 0 && name.size() > std::strlen(EXTENSION) &&
-                name.compare(name.size() - std::strlen(EXTENSION), std::string::npos, EXTENSION) == 0)
-                ordinary.push_back(name);
-        }
+        while (const dirent* entry = readdir(folder))
+            if (has_name_of(entry->d_name, ORDINARY_PREFIX)) ordinary.emplace_back(entry->d_name);
         closedir(folder);
     }
     std::sort(ordinary.begin(), ordinary.end());
     for (size_t i = 0; i + RUNS_KEPT <= ordinary.size(); ++i)
         std::remove((std::string(RUNS_FOLDER) + "/" + ordinary[i]).c_str());
 
+    // Named after the time in UTC (no hour comes twice), with a number of two digits for the runs
+    // of one second: the names sort as the runs were played.
     const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
     char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
     const std::string stem = std::string(RUNS_FOLDER) + "/" + ORDINARY_PREFIX + stamp;
-    std::string path = stem + EXTENSION;
+    std::string path;
     struct stat seen;
-    for (int n = 2; stat(path.c_str(), &seen) == 0 && n < 100; ++n) path = stem + "-" + std::to_string(n) + EXTENSION;
+    for (int n = 1; n <= 99; ++n) {
+        char suffix[8];
+        std::snprintf(suffix, sizeof suffix, "-%02d", n);
+        path = stem + suffix + EXTENSION;
+        if (stat(path.c_str(), &seen) != 0) break;
+    }
     return path;
 }
 
@@ -267,10 +364,17 @@ bool keep_for_good(const std::string& path) {
 // ---- Playing ----
 
 RunPlayer::RunPlayer(const Recording& recording, PlayMode mode, Platform* watcher)
-    : recording_(recording), mode_(mode), watcher_(watcher), started_us_(now_us()) {}
+    : recording_(recording), mode_(mode), watcher_(watcher) {
+    started_us_ = watch_clock_us();
+}
 
-void RunPlayer::stop(const std::string& why) {
+// Watching keeps to the watcher's clock and waits on it: the real one in the game, a stand-in in
+// the tests.
+uint64_t RunPlayer::watch_clock_us() { return watcher_ ? uint64_t(watcher_->ticks()) * 1000 : now_us(); }
+
+void RunPlayer::stop(const std::string& why, PlayEnd end) {
     stopped_ = why;
+    end_ = end;
     throw GameStopped{};
 }
 
@@ -279,8 +383,7 @@ void RunPlayer::look_at_watcher() {
     SDL_Event event;
     while (watcher_->poll_event(event)) {
         if ((event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) || event.type == SDL_QUIT) {
-            by_watcher_ = true;
-            stop("Stopped watching at " + where(frame_count));
+            stop("Stopped watching at " + where(frame_count), PlayEnd::WATCHER);
         }
     }
 }
@@ -291,16 +394,19 @@ void RunPlayer::sleep_until_due() {
     look_at_watcher();
     if (mode_ != PlayMode::WATCH) return;
     const uint64_t due = started_us_ + uint64_t(clock_ - 1000) * 1000;
-    uint64_t now = now_us();
+    uint64_t now = watch_clock_us();
     if (now > due + MOST_BEHIND_US) {
         started_us_ += now - due - MOST_BEHIND_US;
         return;
     }
     while (now < due) {
-        const uint64_t left_ms = (due - now + 999) / 1000;
-        SDL_Delay(uint32_t(std::min<uint64_t>(left_ms, 10)));
+        const uint32_t step = uint32_t(std::min<uint64_t>((due - now + 999) / 1000, 10));
+        if (watcher_)
+            watcher_->delay(step);
+        else
+            SDL_Delay(step);
         look_at_watcher();
-        now = now_us();
+        now = watch_clock_us();
     }
 }
 
@@ -332,7 +438,7 @@ const RunItem* RunPlayer::next(RunItem::Type wanted, const char* read) {
         if (at_ >= recording_.items.size()) {
             if (recording_.ended)
                 stop("The recording goes on past the end of its run at " + where(frame_count));
-            stop("The recording ends at " + where(frame_count) + ": the run was cut short there");
+            stop("The recording ends at " + where(frame_count) + ": the run was cut short there", PlayEnd::CUT);
         }
         const RunItem& item = recording_.items[at_];
         if (item.type == RunItem::DEFAULTS) {
@@ -340,7 +446,7 @@ const RunItem* RunPlayer::next(RunItem::Type wanted, const char* read) {
             ++at_;
             continue;
         }
-        if (item.type == RunItem::FRAME_CHECK) {
+        if (item.type == RunItem::FRAME_CHECK || item.type == RunItem::ENTRY) {
             ++at_;
             continue;
         }
@@ -358,7 +464,8 @@ const RunItem* RunPlayer::next(RunItem::Type wanted, const char* read) {
                     break;
                 }
             stop("The recording ends at frame " + std::to_string(item.frame) + " of " + level +
-                 ": the run was cut short there");
+                     ": the run was cut short there",
+                 PlayEnd::CUT);
         }
         stop(std::string("The recording does not fit this game: at ") + where(frame_count) + " it answers " + read +
              " with " + item_name(item.type));
@@ -402,10 +509,8 @@ bool RunPlayer::wait_event(SDL_Event& event) {
 }
 
 const uint8_t* RunPlayer::key_state() {
-    if (const RunItem* item = next(RunItem::KEYS, "a look at the keys")) {
-        std::memset(held_, 0, sizeof held_);
-        for (uint16_t k : item->keys) held_[k] = 1;
-    }
+    if (const RunItem* item = next(RunItem::KEYS, "a look at the keys"))
+        for (int k = 0; k < SDLK_LAST; ++k) held_[k] = item->keys.has(k) ? 1 : 0;
     return held_;
 }
 
@@ -457,7 +562,7 @@ void RunPlayer::run_ended(int result, int32_t last_frame, bool entered_top_ten) 
     if (!item) stop("The recording does not fit this game: the run ends where the recording goes on");
     if (int(item->count) != result || item->frame != last_frame)
         stop("The recording does not fit this game: the run ended differently at " + where(last_frame));
-    finished_ = true;
+    end_ = PlayEnd::FINISHED;
 }
 
 std::string refusal(const RunHeader& header, uint64_t content) {

@@ -103,8 +103,9 @@ bool initialise() {
 bool level_in_list() { return current_level >= 0 && current_level < level_count && current_level < MAX_LEVELS; }
 
 // Plays levels from current_level until one is lost or left, or the list runs out; the tape (the
-// recorder or a recording's player) hears of every level loaded and of the end.
-void play_run(RunTape* tape) {
+// recorder or a recording's player) hears of every level loaded and of the end. A played-back run
+// leaves the top ten's file as it is (file UNTOUCHED).
+void play_run(RunTape* tape, TopTenFile file = TopTenFile::SAVED) {
     // With an empty level list there is nothing to play: the run ends at once, without a loading
     // screen or a high-score entry, and the menu comes back.
     if (!level_in_list()) {
@@ -126,7 +127,8 @@ void play_run(RunTape* tape) {
         }
         if (result == LEVEL_LOST) {
             entered_top_ten = top_ten_qualifies(score);
-            if (entered_top_ten) enter_high_score(menu, screen);
+            if (entered_top_ten && tape) tape->entering_top_ten(score, current_level);
+            if (entered_top_ten) enter_high_score(menu, screen, file);
             result = LEVEL_LOST;
         }
         free_level();
@@ -255,19 +257,25 @@ int play_recording(const std::string& path, PlayMode mode) {
     {
         PlatformSwap swap(player);
         try {
-            play_run(&player);
+            play_run(&player, TopTenFile::UNTOUCHED);
         } catch (const GameStopped&) {
             if (player.stopped().empty()) throw;  // a termination signal
         }
     }
     int status = 0;
-    if (player.finished()) {
-        std::printf("Played the whole run: it ended at frame %d of the last level\n", frame_count);
-    } else if (player.stopped_by_watcher() || player.stopped().rfind("The recording ends", 0) == 0) {
-        std::printf("%s\n", player.stopped().c_str());
-    } else {
-        std::fprintf(stderr, "%s\n", player.stopped().c_str());
-        status = 1;
+    switch (player.end()) {
+        case PlayEnd::FINISHED:
+            std::printf("Played the whole run: it ended at frame %d of the last level\n", frame_count);
+            break;
+        case PlayEnd::WATCHER:
+        case PlayEnd::CUT:
+            std::printf("%s\n", player.stopped().c_str());
+            break;
+        case PlayEnd::PLAYING:
+        case PlayEnd::MISFIT:
+            std::fprintf(stderr, "%s\n", player.stopped().c_str());
+            status = 1;
+            break;
     }
     if (mode == PlayMode::TIME) std::fputs(timing_report(player.frame_times(), player.flip_microseconds()).c_str(), stdout);
     return status;

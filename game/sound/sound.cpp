@@ -37,8 +37,10 @@ void halt_all_sounds() {
     if (settings.sound_enabled == 1) Mix_HaltChannel(-1);
 }
 
+// A sound loaded is freed whatever the setting is now (a recording played without sound turns it
+// off after the menu's sounds were loaded).
 void free_sound(Mix_Chunk* chunk) {
-    if (settings.sound_enabled != 1 || !chunk) return;
+    if (!chunk) return;
     sounds_held -= 1;
     Mix_FreeChunk(chunk);
 }

@@ -419,8 +419,8 @@ void read_a_recording(const char*) {
     }
     for (const RunItem& item : recording.items) {
         if (item.words.size() > 64 || item.directory.size() >= LEVEL_DIRECTORY_SIZE) std::abort();
-        for (size_t k = 0; k < item.keys.size(); ++k)
-            if (item.keys[k] >= SDLK_LAST || (k > 0 && item.keys[k - 1] >= item.keys[k])) std::abort();
+        for (uint16_t k : item.keys.list())
+            if (k >= SDLK_LAST) std::abort();
     }
 }
 

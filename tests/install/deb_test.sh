@@ -3,8 +3,9 @@
 # finds no error or warning in it and no hardening tag even among its informational ones, the
 # files it ships are the game's (no placeholder of git), its AppStream data passes the pedantic
 # validator and its menu entry the desktop one; then the package is unpacked into a scratch root
-# and that root's command runs in Xvfb up to the launcher's window and a game, with a home of its
-# own in which nothing is left outside the player's folder.
+# and that root's command runs in Xvfb up to the launcher's window and a game that shows its first
+# picture and is still running when it is stopped (and ends well on that), with a home of its own
+# in which nothing is left outside the player's folder.
 # Usage: deb_test.sh BUILD_FOLDER ARTIFACT_FOLDER
 # Exit status 77 (skipped) only when no X server can be started here.
 set -uo pipefail
@@ -14,7 +15,7 @@ artifacts=$2
 
 source "$(dirname "$0")/../support/xvfb.sh"
 
-require_tools cpack dpkg-deb lintian appstreamcli desktop-file-validate xdotool import
+require_tools cpack dpkg-deb lintian appstreamcli desktop-file-validate xdotool import convert compare
 
 # No dash in the folder's name: the game reads its switches anywhere in its arguments' text.
 work=$(mktemp -d "${TMPDIR:-/tmp}/kelpwar_deb_XXXXXX")
@@ -45,7 +46,8 @@ echo "== lintian"
 # Lintian at its default level: no error, no warning. Then with the informational tags, where
 # the hardening tags live: none of those either.
 lintian --fail-on error,warning "$deb" > "$work/lintian.log" 2>&1 || fail "lintian: $(cat "$work/lintian.log")"
-lintian -I "$deb" > "$work/lintian-info.log" 2>&1
+# A lintian that does not run finds nothing: its status counts.
+lintian -I "$deb" > "$work/lintian-info.log" 2>&1 || fail "lintian -I failed: $(cat "$work/lintian-info.log")"
 if grep -E '^[EWI]: .*hardening' "$work/lintian-info.log"; then
   fail "lintian -I finds hardening tags (build with dpkg-buildflags' hardening flags)"
 fi
@@ -96,8 +98,15 @@ click "$(visible '^Kelpwar - Launcher 1\.0$')" 208 104
 eventually test -s "$player/game.pid" || fail "Play did not start the game"
 game_pid=$(cat "$player/game.pid")
 eventually is_visible '^Kelpwar$' || fail "the game's window did not appear"
-sleep 1
-import -window root "$artifacts/deb-game.png" 2> /dev/null
+# The game shows its first picture, the intro's title from the package's own files.
+win=$(visible '^Kelpwar$')
+game=$root/usr/share/kelpwar
+shows_title() { grab && looks_like GFX/INTRO/title.bmp 0 0 640 480; }
+within 10 shows_title || fail "the game did not show its first picture (GFX/INTRO/title.bmp)"
+cp "$work/grab.png" "$artifacts/deb-game.png"
+# And is still running when it is stopped.
+kill -0 "$game_pid" 2> /dev/null || fail "the game is no longer running before it is stopped"
+[ ! -s "$player/game.status" ] || fail "the game ended with status $(cat "$player/game.status") before it was stopped"
 kill -TERM "$game_pid"
 EVENTUALLY_TENTHS=100 eventually test -s "$player/game.status" || fail "the game did not end within 10 s of SIGTERM"
 game_pid=""

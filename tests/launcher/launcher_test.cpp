@@ -484,11 +484,14 @@ TEST(PlaybackCommand, AnUnreadableRecordingIsNamedWithTheReason) {
     error.clear();
     EXPECT_TRUE(recording_readable(folder.path() + "/run.kwr", error));
     EXPECT_EQ(error, "");
-    if (geteuid() != 0) {  // root reads any file
-        ASSERT_EQ(chmod("run.kwr", 0), 0);
-        EXPECT_FALSE(recording_readable(folder.path() + "/run.kwr", error));
-        EXPECT_EQ(error, "Cannot read the recording " + folder.path() + "/run.kwr: Permission denied.");
-    }
+    // A file its reader may not read; root reads any file, so under root this runs as an
+    // unprivileged user.
+    ASSERT_EQ(chmod("run.kwr", 0), 0);
+    const std::string outcome = test::as_unprivileged_user(folder.path(), [&] {
+        std::string why;
+        return std::string(recording_readable(folder.path() + "/run.kwr", why) ? "readable" : "refused") + ": " + why;
+    });
+    EXPECT_EQ(outcome, "refused: Cannot read the recording " + folder.path() + "/run.kwr: Permission denied.");
 }
 
 TEST(GameStarter, WaitForGivesTheGamesExitStatus) {

@@ -160,7 +160,7 @@ inline std::string encode_again(const std::vector<RunItem>& items) {
                 break;
             case RunItem::KEYS: {
                 uint8_t state[SDLK_LAST] = {};
-                for (uint16_t k : it.keys) state[k] = 1;
+                for (uint16_t k : it.keys.list()) state[k] = 1;
                 e.keys(state);
                 break;
             }
@@ -170,6 +170,7 @@ inline std::string encode_again(const std::vector<RunItem>& items) {
             case RunItem::LEVEL: e.level(int(it.count), it.directory, it.digest); break;
             case RunItem::FRAME_CHECK: e.frame_check(it.frame, it.words); break;
             case RunItem::END: e.end(int(it.count), it.frame); break;
+            case RunItem::ENTRY: e.entry(it.x, it.y); break;
         }
     }
     e.settle();

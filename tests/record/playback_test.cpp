@@ -7,12 +7,14 @@
 
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "game/core/core.h"
 #include "game/record/record.h"
 #include "game/session/session.h"
+#include "game/sound/sound.h"
 #include "record/game_folder.h"
 #include "support/scripted_platform.h"
 #include "support/support.h"
@@ -42,6 +44,23 @@ private:
     SDLKey key_;
 };
 
+// The real input while a recording plays: nothing pressed, and a stand-in for the real clock
+// that watching keeps to.
+class Watcher : public test::ScriptedPlatform {
+public:
+    uint32_t ticks() override { return clock; }
+    void delay(uint32_t milliseconds) override { clock += milliseconds; }
+    uint32_t clock = 1000;
+};
+
+// Every file of the game folder a session may write, with its bytes ("" for a missing one).
+std::map<std::string, std::string> written_files() {
+    std::map<std::string, std::string> files;
+    for (const char* path : {"SCRIPT/topten.scr", "fps.txt", "opt.dat"}) files[path] = exists(path) ? test::read_file(path) : "";
+    for (const std::string& name : runs_folder()) files[std::string(RUNS_FOLDER) + "/" + name] = test::read_file(std::string(RUNS_FOLDER) + "/" + name);
+    return files;
+}
+
 struct Played {
     int status = -1;
     std::string out, err;
@@ -67,20 +86,22 @@ protected:
     }
 
     // Plays the recording with --time (and the given words), with nothing at the real input.
+    // Plays the recording with --time or --watch (and the given words), with nothing at the real
+    // input; nothing of the game folder may change.
     Played play(const std::vector<std::string>& words) {
-        const std::string top_ten = test::read_file("SCRIPT/topten.scr");
-        const std::vector<std::string> runs = runs_folder();
-        test::ScriptedPlatform nobody;
+        const std::map<std::string, std::string> before = written_files();
+        Watcher nobody;
         test::CapturedOutput output;
         Played p;
         p.status = run_game(words);
         output.stop();
         p.out = output.out();
         p.err = output.err();
-        EXPECT_EQ(test::read_file("SCRIPT/topten.scr"), top_ten) << "the playback wrote the top ten";
-        EXPECT_FALSE(exists("fps.txt")) << "the playback wrote the statistics";
-        EXPECT_EQ(runs_folder(), runs) << "the playback made or removed a recording";
+        const std::map<std::string, std::string> after = written_files();
+        for (const auto& [path, bytes] : before) EXPECT_EQ(after.at(path), bytes) << "the playback wrote " << path;
+        EXPECT_EQ(after.size(), before.size()) << "the playback made a recording";
         EXPECT_FALSE(nobody.ran_out());
+        watched_ms = nobody.clock - 1000;
         return p;
     }
 
@@ -90,6 +111,7 @@ protected:
     }
 
     int32_t first_held = -1;
+    uint32_t watched_ms = 0;  // how long the last playback kept the watcher waiting
     test::TempFolder folder_;
 };
 
@@ -161,8 +183,9 @@ const std::string VERSION_LINE = std::string("Refused to play the recording PATH
 INSTANTIATE_TEST_SUITE_P(
     Changes, BadRecording,
     testing::Values(
-        Bad{"OtherFormat", [](std::string& p) { edit(p, "kelpwar-run 1\n", "kelpwar-run 2\n"); }, false,
-            "Cannot play the recording PATH: the recording is of format 2; this game reads format 1", 1},
+        // A recording of the layout before this one: refused by its first line, not in mid-run.
+        Bad{"OlderFormat", [](std::string& p) { edit(p, "kelpwar-run 2\n", "kelpwar-run 1\n"); }, false,
+            "Cannot play the recording PATH: the recording is of format 1; this game reads format 2", 1},
         Bad{"OtherGameVersion", [](std::string& p) { edit(p, std::string("game ") + KELPWAR_VERSION + "\n", "game 0.0.1\n"); },
             false, VERSION_LINE.c_str(), 1},
         Bad{"SettingsChanged", [](std::string&) { test::write_file("SCRIPT/misc.scr", "laser 4\n"); }, false,
@@ -312,11 +335,11 @@ std::vector<InputFrame> two_levels_and_a_name(const std::string& name) {
 }
 
 bool stamped_name(const std::string& name, const std::string& prefix) {
-    // prefix YYYYMMDD-HHMMSS .kwr
-    if (name.size() != prefix.size() + 15 + 4 || name.rfind(prefix, 0) != 0) return false;
-    for (size_t i = 0; i < 15; ++i) {
+    // prefix YYYYMMDD-HHMMSS-NN .kwr
+    if (name.size() != prefix.size() + 18 + 4 || name.rfind(prefix, 0) != 0) return false;
+    for (size_t i = 0; i < 18; ++i) {
         const char c = name[prefix.size() + i];
-        if (i == 8 ? c != '-' : (c < '0' || c > '9')) return false;
+        if (i == 8 || i == 15 ? c != '-' : (c < '0' || c > '9')) return false;
     }
     return name.compare(name.size() - 4, 4, ".kwr") == 0;
 }
@@ -358,6 +381,76 @@ TEST_F(WholeSession, ARunOutOfTheTopTenIsAnOrdinaryRun) {
     const Played p = play({"--time", path});
     EXPECT_EQ(p.status, 0) << p.err;
     EXPECT_NE(p.out.find("Played the whole run: it ended at frame "), std::string::npos) << p.out;
+}
+
+}  // namespace
+
+namespace {
+
+// Watching or timing a run writes nothing, even of a run that entered the top ten: the table as
+// the player has it now (a new first entry since) stays byte for byte, as do the statistics, the
+// launcher's options and the recordings, whether the run plays to its end or stops while its
+// name is typed.
+struct Later {
+    const char* name;
+    const char* word;
+    bool stops_in_name_entry;
+};
+
+class LaterTopTen : public Playback, public testing::WithParamInterface<Later> {};
+
+TEST_P(LaterTopTen, StaysByteForByte) {
+    const Later& c = GetParam();
+    write_game_folder(false);
+    const std::string path = record(two_levels_and_a_name("Orca"));
+    ASSERT_EQ(path.substr(0, 9), "runs/top-");
+    Recording r;
+    std::string error;
+    ASSERT_TRUE(read_recording(test::read_file(path), r, error)) << error;
+    if (c.stops_in_name_entry) {
+        // Without the run's end and the last three keys of the name: it stops in the entry.
+        std::vector<RunItem> items = r.items;
+        for (int events = 0; events < 3 && !items.empty(); items.pop_back())
+            if (items.back().type == RunItem::EVENT) ++events;
+        test::write_file(path, header_text(r.header) + encode_again(items));
+    }
+    const std::string table = test::read_file("SCRIPT/topten.scr");
+    test::write_file("SCRIPT/topten.scr", "Nova 5000 3\n" + table.substr(0, table.rfind('\n', table.size() - 2) + 1));
+    test::write_file("fps.txt", "the statistics of the last session\n");
+    test::write_file("opt.dat", "SND\n");
+
+    const Played p = play({c.word, path});
+    EXPECT_EQ(p.status, 0) << p.err;
+    const std::string line = c.stops_in_name_entry ? "The recording ends at frame " : "Played the whole run: it ended at frame ";
+    EXPECT_NE(p.out.find(line), std::string::npos) << p.out << p.err;
+    if (std::string(c.word) == "--watch") {
+        EXPECT_GT(watched_ms, 0u) << "watching waits as the run waited";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Playbacks, LaterTopTen,
+                         testing::Values(Later{"Timed", "--time", false}, Later{"Watched", "--watch", false},
+                                         Later{"TimedStoppingInTheEntry", "--time", true},
+                                         Later{"WatchedStoppingInTheEntry", "--watch", true}),
+                         [](const testing::TestParamInfo<Later>& info) { return std::string(info.param.name); });
+
+// A run recorded without sound, played by a game with sound on: the menu's sounds, loaded before
+// the recording turned sound off, are freed as every other.
+TEST_F(Playback, ASoundlessRunPlayedWithSoundFreesEverySound) {
+    write_game_folder(false);
+    std::string samples(200, char(100));
+    auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+    test::write_file("beep.wav", "RIFF" + u32(36 + samples.size()) + "WAVEfmt " + u32(16) + u16(1) + u16(1) + u32(11025) +
+                                     u32(11025) + u16(1) + u16(8) + "data" + u32(samples.size()) + samples);
+    test::write_file("SCRIPT/menu.scr", test::read_file("SCRIPT/menu.scr") + "menu_sound beep.wav\n");
+    const std::string path = record(two_levels_and_a_name("Orca"));
+    const int held = held_sounds();
+    const Played p = play({"-SND", "--time", path});
+    EXPECT_EQ(p.status, 0) << p.err;
+    ASSERT_NE(p.out.find("Nahran zvuk beep.wav"), std::string::npos) << "the menu's sound was loaded\n"
+                                                                     << p.out << p.err;
+    EXPECT_EQ(held_sounds(), held) << "a sound was left loaded";
 }
 
 }  // namespace

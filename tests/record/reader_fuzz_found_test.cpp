@@ -53,21 +53,20 @@ TEST(RecordingReaderFuzzFinds, AMotionFromAPointerOffTheWindowReadsBack) {
     }
 }
 
-// A zero byte is a run of no reads: it adds no item, and the reader does not look at the last item
-// of an empty list to see whether the run ended.
-TEST(RecordingReaderFuzzFinds, AnEmptyRunAddsNoItem) {
+// A zero byte is a run of no reads, which no recorder writes: it is refused at its byte, alone or
+// after a part, and the reader never looks at the last item of an empty list to see whether the
+// run ended.
+TEST(RecordingReaderFuzzFinds, ARunOfNoReadsIsRefused) {
     const std::string header = header_text(any_header());
     struct Case {
         std::string input;
-        size_t items;
+        size_t at;
     };
     for (const Case& c : {Case{std::string(1, '\0'), 0}, Case{std::string(3, '\0'), 0}, Case{std::string("\x10\0", 2), 1}}) {
         Recording recording;
         std::string error;
-        ASSERT_TRUE(read_recording(header + c.input, recording, error)) << error;
-        EXPECT_EQ(recording.items.size(), c.items);
-        EXPECT_FALSE(recording.ended);
-        EXPECT_TRUE(recording.cut.empty()) << recording.cut;
+        EXPECT_FALSE(read_recording(header + c.input, recording, error));
+        EXPECT_EQ(error, "the recording's input makes no sense at byte " + std::to_string(header.size() + c.at));
     }
 }
 

@@ -43,7 +43,7 @@ RunHeader sample_header() {
 }
 
 const char* const SAMPLE_HEADER_TEXT =
-    "kelpwar-run 1\n"
+    "kelpwar-run 2\n"
     "game 1.2.3\n"
     "content 0123456789abcdef\n"
     "options effects 1 0 sound 1\n"
@@ -68,7 +68,7 @@ std::string describe(const RunItem& item) {
                        std::to_string(item.count) + " frame " + std::to_string(item.frame) + " x " +
                        std::to_string(item.x) + " y " + std::to_string(item.y) + " buttons " +
                        std::to_string(item.buttons) + " dir '" + item.directory + "' keys";
-    for (uint16_t k : item.keys) text += " " + std::to_string(k);
+    for (uint16_t k : item.keys.list()) text += " " + std::to_string(k);
     text += " words";
     for (uint32_t w : item.words) text += " " + std::to_string(w);
     text += " pads " + std::to_string(item.pads.connected);
@@ -114,7 +114,7 @@ public:
         if (held == held_) return default_read();
         held_ = held;
         RunItem it = started(RunItem::KEYS);
-        it.keys = held;
+        for (uint16_t k : held) it.keys.set(k, true);
         push(it);
     }
     void mouse(int x, int y, uint8_t buttons) {
@@ -510,10 +510,13 @@ INSTANTIATE_TEST_SUITE_P(
                                                11),
                 "not a Kelpwar recording"},
         NotOurs{"FirstLineTooLong", std::string(600, 'k') + "\n", "not a Kelpwar recording"},
-        NotOurs{"FormatTwo", with_header_line(1, "kelpwar-run 2"),
-                "the recording is of format 2; this game reads format 1"},
+        // Format 1 read the same lines in another order and held other answers.
+        NotOurs{"FormatOne", with_header_line(1, "kelpwar-run 1"),
+                "the recording is of format 1; this game reads format 2"},
+        NotOurs{"FormatThree", with_header_line(1, "kelpwar-run 3"),
+                "the recording is of format 3; this game reads format 2"},
         NotOurs{"FormatNineHundred", with_header_line(1, "kelpwar-run 900"),
-                "the recording is of format 900; this game reads format 1"},
+                "the recording is of format 900; this game reads format 2"},
         NotOurs{"GameWithoutVersion", with_header_line(2, "game"), "line 2 of the header should read: game <version>"},
         NotOurs{"GameTwoWords", with_header_line(2, "game 1 2"), "line 2 of the header should read: game <version>"},
         NotOurs{"LinesInTheWrongOrder", with_header_line(2, "content 0123456789abcdef"),
@@ -569,17 +572,24 @@ TEST(TooLargeFile, IsNotARecording) {
 }
 
 // A few megabytes of small parts would take gigabytes read back: the count of parts is bounded.
+// As many parts as the most is a recording; one more is not: a few megabytes of small parts
+// would take gigabytes read back.
 TEST(TooManyParts, IsRefusedBeforeMemoryRunsOut) {
     RunEncoder encoder;
     SDL_Event motion;
     std::memset(&motion, 0, sizeof motion);
     motion.type = SDL_MOUSEMOTION;
-    for (size_t i = 0; i <= MAX_RECORDING_ITEMS; ++i) {
+    for (size_t i = 0; i < MAX_RECORDING_ITEMS; ++i) {
         motion.motion.x = Uint16(i % 2);  // two bytes a part
         encoder.poll(&motion);
     }
+    EXPECT_EQ(encoder.parts(), MAX_RECORDING_ITEMS);
     Recording r;
     std::string error;
+    EXPECT_TRUE(read_recording(SAMPLE_HEADER_TEXT + encoder.bytes(), r, error)) << error;
+    EXPECT_EQ(r.items.size(), MAX_RECORDING_ITEMS);
+    motion.motion.x = Uint16(MAX_RECORDING_ITEMS % 2);
+    encoder.poll(&motion);
     EXPECT_FALSE(read_recording(SAMPLE_HEADER_TEXT + encoder.bytes(), r, error));
     EXPECT_EQ(error, "the recording is longer than any this game plays back (more than 1000000 parts)");
     EXPECT_TRUE(r.items.empty());
@@ -617,6 +627,13 @@ INSTANTIATE_TEST_SUITE_P(
         Nonsense{"FarPadAxisPastItsRangeAfterALevel", level_mark() + std::string("\x0F\x09\x00\x80\x80\x04", 6),
                  level_mark().size()},
         Nonsense{"KeyPastTheLast", std::string("\x01\x90\x03\x00\x00", 5), 0},
+        // The keys held are written as the keys that changed, each once, lowest first.
+        Nonsense{"KeysOfNoChange", std::string("\x0a\x00", 2), 0},
+        Nonsense{"AKeyChangedTwice", std::string("\x0a\x02\x20\x20", 4), 0},
+        Nonsense{"KeysHighestFirst", std::string("\x0a\x02\x21\x20", 4), 0},
+        Nonsense{"KeysPastTheirCountAfterRuns", std::string("\x3a\x02\x20\x20", 4), 0},
+        Nonsense{"ARunOfNoReads", std::string(1, '\0'), 0},
+        Nonsense{"ARunOfNoReadsAfterARun", std::string("\x10\0", 2), 1},
         Nonsense{"KeyUnicodePastSixteenBits", std::string("\x01\x61\x80\x80\x04\x00", 6), 0},
         Nonsense{"PointerLeftOfZero", std::string("\x04\x01\x00", 3), 0},
         Nonsense{"SmallMoveLeftOfZero", std::string("\x03\x10", 2), 0},
@@ -637,7 +654,7 @@ INSTANTIATE_TEST_SUITE_P(
         Nonsense{"OpenPadsPastTheMost", std::string("\x0d\x41", 2), 0},
         Nonsense{"OverLongNumber", std::string("\x0d\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\x01", 12), 0},
         Nonsense{"OverLongRunCount", std::string("\xf0\xff\xff\xff\xff\xff\xff\xff\x7f", 9), 0},
-        Nonsense{"MarkOfNoKind", std::string("\x0e\x04", 2), 0}, Nonsense{"MarkZero", std::string("\x0e\x00", 2), 0},
+        Nonsense{"MarkOfNoKind", std::string("\x0e\x05", 2), 0}, Nonsense{"MarkZero", std::string("\x0e\x00", 2), 0},
         Nonsense{"LevelPastTheMost", std::string("\x0e\x01\x64\x00", 4), 0},
         Nonsense{"LevelFolderTooLong", std::string("\x0e\x01\x00\xc8\x01", 5), 0},
         Nonsense{"FrameWithTooManyWords", std::string("\x0e\x02\x00\x41", 4), 0},

@@ -8,7 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -29,18 +31,49 @@ std::string ordinary(int n) {
     return name;
 }
 
-std::string stamp(std::time_t when) {
-    std::tm local{};
-    localtime_r(&when, &local);
+std::string utc_stamp(std::time_t when) {
+    std::tm utc{};
+    gmtime_r(&when, &utc);
     char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
     return text;
 }
+
+// The local time of the tests that name runs: five hours west of UTC, so a name in local time
+// shows. The zone the tests started with is put back after.
+class WestOfUtc {
+public:
+    WestOfUtc() {
+        const char* zone = std::getenv("TZ");
+        had_ = zone != nullptr;
+        if (had_) zone_ = zone;
+        setenv("TZ", "WEST+5", 1);
+        tzset();
+    }
+    ~WestOfUtc() {
+        if (had_)
+            setenv("TZ", zone_.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+
+private:
+    bool had_ = false;
+    std::string zone_;
+};
 
 size_t count(const std::string& text, const std::string& part) {
     size_t n = 0;
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
     return n;
+}
+
+RunHeader a_header() {
+    RunHeader h;
+    h.game_version = "1.0";
+    h.directory = "L1";
+    return h;
 }
 
 class RunsFolder : public testing::Test {
@@ -62,7 +95,7 @@ TEST_F(RunsFolder, KeepsTheNineteenNewestOrdinaryRunsAndEverythingElse) {
     EXPECT_EQ(runs_folder(), want);
     // The new one makes twenty; it is named after now and not there yet.
     ASSERT_EQ(path.substr(0, 9), "runs/run-");
-    EXPECT_EQ(path.size(), std::string("runs/run-YYYYMMDD-HHMMSS.kwr").size()) << path;
+    EXPECT_EQ(path.size(), std::string("runs/run-YYYYMMDD-HHMMSS-NN.kwr").size()) << path;
     struct stat seen;
     EXPECT_NE(stat(path.c_str(), &seen), 0);
 }
@@ -79,17 +112,40 @@ TEST_F(RunsFolder, NineteenOrFewerAreAllKept) {
 }
 
 TEST_F(RunsFolder, ANewRunIsMadeWhereNoneIs) {
+    WestOfUtc zone;
     std::string why;
+    const std::time_t before = std::time(nullptr);
     const std::string first = new_run_path(why);
     ASSERT_FALSE(first.empty()) << why;
     EXPECT_TRUE(runs_folder().empty()) << "the folder is made, empty";
-    // Runs that start within the same second get names of their own.
+    // Named in UTC, whatever the local time.
+    const std::time_t after = std::time(nullptr);
+    EXPECT_TRUE(first == "runs/run-" + utc_stamp(before) + "-01.kwr" || first == "runs/run-" + utc_stamp(after) + "-01.kwr")
+        << first << " at " << utc_stamp(before);
+}
+
+// Runs that start within the same second get names of their own, numbered in two digits, so
+// that the tenth sorts after the ninth as it came after it.
+TEST_F(RunsFolder, RunsOfOneSecondSortAsTheyCame) {
     const std::time_t now = std::time(nullptr);
-    for (std::time_t t = now; t < now + 3; ++t) test::write_file("runs/run-" + stamp(t) + ".kwr", "taken");
+    for (std::time_t t = now; t < now + 2; ++t)
+        for (int n = 1; n <= 9; ++n) {
+            char suffix[8];
+            std::snprintf(suffix, sizeof suffix, "-%02d", n);
+            test::write_file("runs/run-" + utc_stamp(t) + suffix + ".kwr", "taken");
+        }
+    std::string why;
     const std::string next = new_run_path(why);
-    EXPECT_EQ(next.substr(next.size() - 6), "-2.kwr") << next;
+    EXPECT_EQ(next.substr(next.size() - 7), "-10.kwr") << next;
     struct stat seen;
     EXPECT_NE(stat(next.c_str(), &seen), 0);
+    test::write_file(next, "taken");
+    const std::string stem = next.substr(std::strlen("runs/"), next.size() - std::strlen("runs/-10.kwr"));
+    std::vector<std::string> of_that_second;
+    for (const std::string& name : runs_folder())
+        if (name.rfind(stem, 0) == 0) of_that_second.push_back(name);
+    ASSERT_EQ(of_that_second.size(), 10u);
+    EXPECT_EQ(of_that_second.back(), stem + "-10.kwr") << "the newest sorts last";
 }
 
 TEST_F(RunsFolder, AKeptRunIsRenamedForGood) {
@@ -100,6 +156,30 @@ TEST_F(RunsFolder, AKeptRunIsRenamedForGood) {
     EXPECT_FALSE(keep_for_good("runs/top-20260101-120000.kwr")) << "kept already";
     EXPECT_FALSE(keep_for_good("runs/run-20260101-130000.kwr")) << "no such file";
     EXPECT_EQ(runs_folder(), std::vector<std::string>{"top-20260101-120000.kwr"});
+}
+
+// A kept run stays kept while its entry is in the top ten; when the entry has left it, the run
+// joins the ordinary runs (and is rotated as they are). A kept run that says nothing of its
+// entry stays kept.
+TEST_F(RunsFolder, AKeptRunIsKeptWhileItsEntryIsInTheTable) {
+    auto kept_run = [](int32_t score, int32_t level) {
+        RunEncoder e;
+        e.level(level, "L1", 1);
+        e.entry(score, level);
+        return header_text(a_header()) + e.bytes();
+    };
+    test::write_file("runs/top-20260101-100000-01.kwr", kept_run(500, 1));  // its entry has left
+    test::write_file("runs/top-20260102-100000-01.kwr", kept_run(900, 2));  // in the table
+    test::write_file("runs/top-20260103-100000-01.kwr", kept_run(900, 2));  // the same again: newer
+    test::write_file("runs/top-20260104-100000-01.kwr", "kept");            // says nothing of its entry
+    top_ten_table = TopTen{};
+    top_ten_table.entries[0] = TopTenEntry{"Ada", 3, 900};
+    top_ten_table.entries[1] = TopTenEntry{"Bob", 3, 500};  // another level: another entry
+    std::string why;
+    new_run_path(why);
+    EXPECT_EQ(runs_folder(), (std::vector<std::string>{"run-20260101-100000-01.kwr", "run-20260102-100000-01.kwr",
+                                                       "top-20260103-100000-01.kwr", "top-20260104-100000-01.kwr"}));
+    top_ten_table = TopTen{};
 }
 
 // A session whose run cannot be recorded: one line, then the run as if nothing were wrong.
@@ -137,7 +217,7 @@ TEST_F(Unrecorded, RunsIsAFile) {
     test::write_file("runs", "not a folder");
     const Session s = play_session();
     ASSERT_EQ(s.err.find("Cannot record the run in runs/run-"), 0u) << s.err;
-    const std::string path = s.err.substr(std::strlen("Cannot record the run in "), std::strlen("runs/run-YYYYMMDD-HHMMSS.kwr"));
+    const std::string path = s.err.substr(std::strlen("Cannot record the run in "), std::strlen("runs/run-YYYYMMDD-HHMMSS-NN.kwr"));
     expect_played_to_its_end(s, "Cannot record the run in " + path + " (Not a directory): it goes on unrecorded");
     EXPECT_EQ(test::read_file("runs"), "not a folder");
 }
@@ -161,7 +241,7 @@ TEST_F(Unrecorded, RunsIsReadOnly) {
     EXPECT_FALSE(s.ran_out);
     EXPECT_EQ(count(s.err, "Cannot record"), 1u) << s.err;
     ASSERT_EQ(s.err.find("Cannot record the run in runs/run-"), 0u) << s.err;
-    const std::string path = s.err.substr(std::strlen("Cannot record the run in "), std::strlen("runs/run-YYYYMMDD-HHMMSS.kwr"));
+    const std::string path = s.err.substr(std::strlen("Cannot record the run in "), std::strlen("runs/run-YYYYMMDD-HHMMSS-NN.kwr"));
     EXPECT_TRUE(has_line(s.err, "Cannot record the run in " + path + " (Permission denied): it goes on unrecorded")) << s.err;
     EXPECT_TRUE(has_line(top_ten, "Kelp 0 1")) << top_ten;
     EXPECT_TRUE(runs_folder().empty());
@@ -212,8 +292,10 @@ TEST_F(Unrecorded, TheDiskFillsMidRun) {
     EXPECT_EQ(count(err, "Cannot record"), 1u) << err;
     const std::vector<std::string> runs = runs_folder();
     ASSERT_EQ(runs.size(), 1u);
+    // The run entered the top ten: its recording, cut as it is, is kept as such.
+    ASSERT_EQ(runs[0].rfind("top-", 0), 0u) << runs[0];
     const std::string path = std::string("runs/") + runs[0];
-    EXPECT_TRUE(has_line(err, "Cannot record the run in " + path + " (File too large): it goes on unrecorded")) << err;
+    EXPECT_TRUE(has_line(err, "Cannot record the run in runs/run-" + runs[0].substr(4) + " (File too large): it goes on unrecorded")) << err;
     EXPECT_TRUE(has_line(test::read_file("SCRIPT/topten.scr"), "Kelp 0 1"));
     const std::string bytes = test::read_file(path);
     EXPECT_EQ(bytes.size(), size_t(LIMIT));
@@ -225,5 +307,116 @@ TEST_F(Unrecorded, TheDiskFillsMidRun) {
     ASSERT_FALSE(r.items.empty());
     EXPECT_EQ(r.items[0].type, RunItem::LEVEL);
 }
+
+// A stop (a termination signal) while the name is typed: the run's score is in the top ten, and
+// its recording is kept as a top ten run.
+class StopInTheNameEntry : public test::ScriptedPlatform {
+public:
+    StopInTheNameEntry(std::vector<InputFrame> frames, size_t at_frame) : ScriptedPlatform(std::move(frames)), at_frame_(at_frame) {}
+    ~StopInTheNameEntry() override {
+        install_stop_signals();  // clears the request
+        restore_stop_signals();
+    }
+    bool wait_event(SDL_Event& event) override {
+        if (!raised && frame() == at_frame_) {
+            raised = true;
+            raise(SIGTERM);
+        }
+        return ScriptedPlatform::wait_event(event);
+    }
+    bool raised = false;
+
+private:
+    size_t at_frame_;
+};
+
+TEST(StoppedRun, InItsNameEntryIsKeptAsATopTenRun) {
+    test::TempFolder folder;
+    write_game_folder(true);
+    std::vector<InputFrame> frames = session_leaving_level_one(20, 30, SDLK_F12, "Orca");
+    // The wait after the first letter of the name: three frames from its end (two of Return,
+    // two of the menu) plus the three letters left.
+    StopInTheNameEntry input(frames, frames.size() - 7);
+    test::CapturedOutput output;
+    run_game();
+    output.stop();
+    EXPECT_TRUE(input.raised);
+    EXPECT_TRUE(has_line(test::read_file("SCRIPT/topten.scr"), "Or 0 1")) << test::read_file("SCRIPT/topten.scr");
+    const std::vector<std::string> runs = runs_folder();
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].rfind("top-", 0), 0u) << runs[0];
+    fresh_globals();
+}
+
+// Keys that change at every look: a half of them (the first `changing`) held at one look and let
+// go at the next.
+class ChangingKeys : public test::ScriptedPlatform {
+public:
+    explicit ChangingKeys(int changing) : changing_(changing) {}
+    const uint8_t* key_state() override {
+        held_ = !held_;
+        for (int k = 0; k < changing_; ++k) keys_[k] = held_ ? 1 : 0;
+        return keys_;
+    }
+
+private:
+    int changing_;
+    bool held_ = false;
+    uint8_t keys_[SDLK_LAST] = {};
+};
+
+// A recorder that cannot write holds nothing of the run from then on.
+TEST(Recorder, ThatCannotWriteHoldsNothingMore) {
+    test::TempFolder folder;
+    ChangingKeys input(4);
+    const RunHeader header = a_header();
+    test::CapturedOutput output;
+    RunRecorder recorder(input, header, "no-folder/run.kwr");
+    for (int i = 0; i < 10000; ++i) recorder.key_state();
+    output.stop();
+    EXPECT_EQ(recorder.text(), header_text(header)) << "the answers were kept in memory";
+    EXPECT_EQ(count(output.err(), "\n"), 1u) << output.err();
+}
+
+// A run longer than any recording: recording stops before the reader's cap, with one line, and
+// the file reads back whole up to there.
+struct Longest {
+    const char* name;
+    int changing;  // keys changed at every look: one makes small parts, all make large ones
+};
+
+class LongestRecording : public testing::TestWithParam<Longest> {};
+
+TEST_P(LongestRecording, StopsWithOneLineAndReadsBack) {
+    test::TempFolder folder;
+    ChangingKeys input(GetParam().changing);
+    const RunHeader header = a_header();
+    test::CapturedOutput output;
+    {
+        RunRecorder recorder(input, header, "run.kwr");
+        for (size_t i = 0; i <= MAX_RECORDING_ITEMS && recorder.recording(); ++i) recorder.key_state();
+        EXPECT_FALSE(recorder.recording());
+        for (int i = 0; i < 1000; ++i) recorder.key_state();
+        recorder.run_ended(LEVEL_LOST, 5, false);
+    }
+    output.stop();
+    EXPECT_EQ(output.err(), "The run's recording in run.kwr has reached the longest a recording may be (" +
+                                std::to_string(MAX_RECORDING_ITEMS) + " parts, " + std::to_string(MAX_RECORDING_BYTES) +
+                                " bytes): the rest of the run goes unrecorded\n");
+    const std::string bytes = test::read_file("run.kwr");
+    EXPECT_LE(bytes.size(), MAX_RECORDING_BYTES);
+    Recording r;
+    std::string error;
+    ASSERT_TRUE(read_recording(bytes, r, error)) << error;
+    EXPECT_FALSE(r.ended);
+    EXPECT_EQ(r.cut, "");
+    EXPECT_LE(r.items.size(), MAX_RECORDING_ITEMS);
+    EXPECT_GT(r.items.size() + 4096, GetParam().changing == 1 ? MAX_RECORDING_ITEMS : MAX_RECORDING_BYTES / 512)
+        << "stopped near its cap";
+}
+
+INSTANTIATE_TEST_SUITE_P(Parts, LongestRecording,
+                         testing::Values(Longest{"ManySmallParts", 1}, Longest{"FewLargeParts", SDLK_LAST}),
+                         [](const testing::TestParamInfo<Longest>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,0 +1,84 @@
+// The most memory a recording the game accepts can take to read: `write FILE` writes the worst
+// one, `read FILE` reads a recording as the game does before playing it. Measure the read with
+//   /usr/bin/time -v kelpwar_recording_memory read worst.kwr      (Maximum resident set size)
+//
+// Every part read back takes the same fixed size; the parts that hold more (a frame's words, a
+// level's folder) cost the file as many bytes as they take. So the worst recording has as many
+// parts as a recording may have, and spends the bytes it has left on frames of 64 words, the
+// part that takes the most memory for the bytes it costs.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "game/record/record.h"
+
+namespace {
+
+std::string header() {
+    RunHeader h;
+    h.game_version = "worst";
+    h.directory = "L1";
+    return header_text(h);
+}
+
+int write_worst(const char* path) {
+    RunEncoder e;
+    const std::vector<uint32_t> words(64, 0xFFFFFFFFu);
+    const size_t header_bytes = header().size();
+    // Room for one last pair of small parts.
+    auto room = [&](size_t more_bytes, size_t more_parts) {
+        return e.parts() + more_parts <= MAX_RECORDING_ITEMS &&
+               header_bytes + e.bytes().size() + more_bytes <= MAX_RECORDING_BYTES;
+    };
+    size_t frames = 0;
+    // Frames while the bytes left still pay for one small part of every part left after them.
+    while (room(300 + (MAX_RECORDING_ITEMS - e.parts()), 1)) {
+        e.frame_check(int32_t(frames++), words);
+    }
+    // Then two parts in two bytes: a read answered as before, and a change of the open pads.
+    int pads = 0;
+    while (room(2, 2)) {
+        e.poll(nullptr);
+        e.open_pads(pads = 1 - pads);
+    }
+    e.settle();
+    const std::string bytes = header() + e.bytes();
+    FILE* file = std::fopen(path, "wb");
+    if (!file || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() || std::fclose(file) != 0) {
+        std::fprintf(stderr, "Cannot write %s\n", path);
+        return 1;
+    }
+    std::printf("%s: %zu bytes, %zu parts, %zu of them frames of 64 words\n", path, bytes.size(), e.parts(), frames);
+    return 0;
+}
+
+int read_back(const char* path) {
+    std::string bytes;
+    FILE* file = std::fopen(path, "rb");
+    if (!file) {
+        std::fprintf(stderr, "Cannot read %s\n", path);
+        return 1;
+    }
+    char chunk[1 << 16];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0 && bytes.size() <= MAX_RECORDING_BYTES) bytes.append(chunk, got);
+    std::fclose(file);
+    Recording r;
+    std::string error;
+    if (!read_recording(bytes, r, error)) {
+        std::fprintf(stderr, "%s: %s\n", path, error.c_str());
+        return 1;
+    }
+    std::printf("%s: %zu parts read back (%zu bytes each)\n", path, r.items.size(), sizeof(RunItem));
+    return 0;
+}
+
+}  // namespace
+
+int main(int count, char** arguments) {
+    if (count == 3 && std::strcmp(arguments[1], "write") == 0) return write_worst(arguments[2]);
+    if (count == 3 && std::strcmp(arguments[1], "read") == 0) return read_back(arguments[2]);
+    std::fprintf(stderr, "usage: %s write|read FILE\n", count > 0 ? arguments[0] : "kelpwar_recording_memory");
+    return 2;
+}
