@@ -216,6 +216,18 @@ void blit_part(SDL_Surface* picture, int64_t sx, int64_t sy, int64_t w, int64_t 
                int64_t dy);
 // The whole picture with its top-left corner at (x, y).
 void blit_whole(SDL_Surface* picture, int64_t x, int64_t y, SDL_Surface* surface);
+// One picture's frames of cell_width columns (the whole height), looked up once for many copies
+// onto one surface: the particles draw thousands a frame from a few strips. Made by
+// prepare_cells; it holds while neither the picture nor the surface is changed, locked or freed.
+struct CellSource {
+    SDL_Surface* picture = nullptr;
+    SDL_Surface* surface = nullptr;
+    int64_t cell_width = 0;
+    const void* runs = nullptr;  // the game's own copy of the cells; nullptr: SDL draws each
+};
+CellSource prepare_cells(SDL_Surface* picture, int64_t cell_width, SDL_Surface* surface);
+// The same as blit_part of frame `cell` (columns cell * cell_width on) at (x, y).
+void copy_cell(const CellSource& source, int64_t cell, int64_t x, int64_t y);
 void free_animation(Animation& entry);
 // Reads a level's images.scr. Limits: a section past its table writes its limit line per record
 // and keeps the first entries; an eleventh "zamerovac" or "misc" picture is not loaded and gets
