@@ -209,6 +209,7 @@ TEST_P(BlitterTable, CellsCopyWhatSdlDraws) {
     ASSERT_NE(picture, nullptr);
     constexpr int W = 40, H = 30;
     TwoTargets targets(W, H);
+    TwoTargets blank(W, H);  // as the targets are before a copy
     const int fw = c.width / c.frames;
     const SDL_Rect inner = {7, 5, 20, 13};
     int drawn = 0;
@@ -224,8 +225,8 @@ TEST_P(BlitterTable, CellsCopyWhatSdlDraws) {
                     if (frame >= 0 && frame < c.frames)
                         sdl_blit(picture, {"Frame", frame * fw, 0, fw, c.height}, targets.sdls(), x, y);
                     ASSERT_TRUE(targets.same());
-                    targets.reset(clip);
-                    drawn += !targets.same();
+                    blank.reset(clip);
+                    drawn += !TwoTargets::same_pixels(targets.sdls(), blank.sdls());
                 }
             }
         }
