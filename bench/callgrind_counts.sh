@@ -82,6 +82,7 @@ parts_of() {
 
 # One frame by part: the label, the frames in the difference.
 parts_table() {
+    # shellcheck disable=SC2046  # six numbers from each profile, one word each
     set -- "$1" "$2" $(parts_of "$work/once.out") $(parts_of "$work/more.out")
     label=$1 frames=$2
     shift 2
