@@ -92,6 +92,10 @@ unlabelled_tests=$(unlabelled build)
 if [ -n "$unlabelled_tests" ]; then
   notes=${notes:+$notes$'\n'}$unlabelled_tests
 fi
+if grep -q 'MISSED' <<< "$notes"; then
+  # The smoke runs share the machine with the whole suite: their ratios only point the way.
+  notes+=$'\n'"  A benchmark target read MISSED beside the other tests: check it with tools/frame_check.sh, alone on a quiet machine (README, Performance)."
+fi
 if [ -n "$notes" ]; then
   echo "$notes"
 else

@@ -147,8 +147,8 @@ void register_benchmarks(int iterations) {
 }
 
 const std::vector<bench::Target> TARGETS = {
-    {"worst-case frame / frame floor", "BM_WorstCaseFrame", "BM_FrameFloor", 2.0, " x", false},
-    {"level 6 in play / frame floor", "BM_Level6InPlay", "BM_FrameFloor", 1.3, " x", false},
+    {"worst-case frame / frame floor", "BM_WorstCaseFrame", "BM_FrameFloor", 1.6, " x", false},
+    {"level 6 in play / frame floor", "BM_Level6InPlay", "BM_FrameFloor", 1.2, " x", false},
     {"heap allocations per frame, level 6 in play", "BM_Level6InPlay/allocs_per_frame", nullptr, 0.0, "", true},
     {"heap allocations per frame, worst case", "BM_WorstCaseFrame/allocs_per_frame", nullptr, 0.0, "", true},
 };

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Frame times in a real window: tools/time_window.sh [--game FOLDER] [RECORDING]
+# Frame times in a real window: tools/time_window.sh [--game FOLDER] [--choices] [RECORDING]
 #
 # Plays a recorded run with --time, as fast as it goes, three times: through the launcher in an
 # X server of its own (Xvfb, a 1920x1200 screen) at window scale 1 and 2 (KELPWAR_SCALE), and
@@ -8,15 +8,20 @@
 # RECORDING defaults to tests/replays/LEVEL12.kwr, the game folder to build/dist; the launch
 # token comes from KELPWAR_LAUNCH_TOKEN or from the CMakeCache.txt beside the game folder.
 # Sound goes to SDL's dummy audio driver in every run. Give it an otherwise idle machine.
+# --choices adds the presentation choices: each of SDL 2's render drivers (SDL_RENDER_DRIVER
+# software, opengl, opengles2) at scale 1 and 2, and sdl12-compat's linear scaling at scale 2
+# (SDL12COMPAT_SCALE_METHOD=linear instead of the launcher's nearest).
 set -uo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 game="$root/build/dist"
 recording="$root/tests/replays/LEVEL12.kwr"
+choices=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --game) game=$2; shift 2 ;;
-    -h | --help) sed -n '2,10s/^# \{0,1\}//p' "$0"; exit 0 ;;
+    --choices) choices=1; shift ;;
+    -h | --help) sed -n '2,13s/^# \{0,1\}//p' "$0"; exit 0 ;;
     -*) echo "time_window.sh: unknown argument $1" >&2; exit 2 ;;
     *) recording=$1; shift ;;
   esac
@@ -49,7 +54,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/kelpwar-time-window-XXXXXX")
 trap 'xvfb_cleanup "$work"' EXIT
 xvfb_start "$work" 1920x1200 || exit 1
 export SDL_AUDIODRIVER=dummy
-unset SDL_VIDEODRIVER SDL12COMPAT_WINDOW_SCALING SDL12COMPAT_SCALE_METHOD KELPWAR_SCALE
+unset SDL_VIDEODRIVER SDL12COMPAT_WINDOW_SCALING SDL12COMPAT_SCALE_METHOD KELPWAR_SCALE SDL_RENDER_DRIVER
 
 # The timing report's figure after its label, from the output of one run.
 figure() { sed -n "s/^$1: \([0-9.]*\).*/\1/p" "$2" | head -n 1; }
@@ -75,6 +80,14 @@ load=$(cut -d ' ' -f 1-3 /proc/loadavg)
 timed "Window, scale 1 (640x480)" env KELPWAR_SCALE=1 ./launcher --time "$recording"
 timed "Window, scale 2 (1280x960)" env KELPWAR_SCALE=2 ./launcher --time "$recording"
 timed "Dummy video driver" env SDL_VIDEODRIVER=dummy ./kelpwar "$token" "${switches[@]}" --time "$recording"
+if [ "$choices" -eq 1 ]; then
+  for driver in software opengl opengles2; do
+    for scale in 1 2; do
+      timed "Window, scale $scale, SDL_RENDER_DRIVER=$driver" env KELPWAR_SCALE=$scale SDL_RENDER_DRIVER=$driver ./launcher --time "$recording"
+    done
+  done
+  timed "Window, scale 2, SDL12COMPAT_SCALE_METHOD=linear" env KELPWAR_SCALE=2 SDL12COMPAT_SCALE_METHOD=linear ./launcher --time "$recording"
+fi
 
 echo "Recording $(basename "$recording"); Xvfb screen 1920x1200x24; $(nproc) processors; load before $load; $(date -u '+%Y-%m-%d %H:%M UTC'); switches ${switches[*]:-none}"
 echo

@@ -109,6 +109,7 @@ struct StripInfo {
     SDL_Surface* image = nullptr;  // nullptr: nothing to draw (nor to print onto the seabed)
     int frames = 0;                // frames in the strip; 0 or less: no strip to walk through
     int frame_width = 0;
+    CellSource cells;  // its frames, ready to be copied onto the frame's surface
 };
 
 struct ParticleFrame {
@@ -117,7 +118,7 @@ struct ParticleFrame {
     StripInfo strips[MAX_COLOURS];
 };
 
-void look_up_frame(ParticleFrame& frame, const SDL_Surface* surface) {
+void look_up_frame(ParticleFrame& frame, SDL_Surface* surface) {
     if (surface) {
         frame.width = surface->w;
         frame.height = surface->h;
@@ -129,6 +130,7 @@ void look_up_frame(ParticleFrame& frame, const SDL_Surface* surface) {
         strip.image = entry.image;
         strip.frames = entry.frames;
         strip.frame_width = entry.image && entry.frames > 0 ? entry.image->w / entry.frames : 0;
+        strip.cells = prepare_cells(entry.image, strip.frame_width, surface);
     }
 }
 
@@ -140,8 +142,8 @@ int32_t float_to_int(float value) {
 
 // One frame of one particle: moved, retired off the screen or at the end of its life (a stamp
 // prints itself onto the seabed then), and drawn. Its colours entry is a number from data:
-// outside the table nothing is drawn.
-void step_particle(Particle& particle, SDL_Surface* surface, const ParticleFrame& frame) {
+// outside the table nothing is drawn. It is drawn onto the surface the frame was looked up for.
+void step_particle(Particle& particle, const ParticleFrame& frame) {
     const StripInfo* strip =
         particle.image >= 0 && particle.image < MAX_COLOURS ? &frame.strips[particle.image] : nullptr;
     if (particle.active) {
@@ -169,11 +171,9 @@ void step_particle(Particle& particle, SDL_Surface* surface, const ParticleFrame
     if (!particle.active || !strip || !strip->image) return;
     const int frames = strip->frames;
     if (frames <= 0 || particle.life == 0) return;  // no strip to walk through
-    const int frame_width = strip->frame_width;
     const int64_t k = (static_cast<int64_t>(particle.end_frame) - frame_count) * frames / particle.life;
-    // In the frame of its birth k is one past the strip, and blit_part draws nothing there.
-    blit_part(strip->image, clamp_to_int(k * frame_width), 0, frame_width, strip->image->h, surface,
-              particle.screen_x, particle.screen_y);
+    // In the frame of its birth k is one past the strip, and nothing is drawn there.
+    copy_cell(strip->cells, k, particle.screen_x, particle.screen_y);
 }
 
 }  // namespace
@@ -187,7 +187,7 @@ void update_particles(SDL_Surface* surface) {
     for (int slot = 0; slot < used_end; ++slot) {
         Particle& particle = particles[slot];
         if (!particle.active) continue;
-        step_particle(particle, surface, frame);
+        step_particle(particle, frame);
         if (particle.active) last_active = slot;
     }
     used_end = last_active + 1;
@@ -204,7 +204,7 @@ void clear_particles() {
 void update_particle(Particle& particle, SDL_Surface* surface) {
     ParticleFrame frame;
     look_up_frame(frame, surface);
-    step_particle(particle, surface, frame);
+    step_particle(particle, frame);
 }
 
 void clamp_vector_length(float& vx, float& vy, int max_length) {

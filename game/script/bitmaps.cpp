@@ -19,8 +19,10 @@ int pictures_held = 0;
 
 constexpr Uint32 KEY_FLAGS = SDL_SRCCOLORKEY | SDL_RLEACCEL;
 // The game draws pictures up to this many rows itself (every picture of play: particles, shots,
-// splashes, explosions, monsters, planes, the panel); higher ones, the full-screen pictures of the
-// menus and screens, are copied by SDL, whose set-up is small beside their size.
+// splashes, explosions, monsters, planes, the panel's instruments), and see-through pictures of any
+// height (the panel's plate: its tabs and sockets leave most of its rectangle to the sea). Higher
+// opaque ones, the seabed and the full-screen pictures of the menus, are copied by SDL, whose
+// set-up is small beside their size.
 constexpr int RUN_PICTURE_MAX_HEIGHT = 128;
 
 // Holds a surface locked for direct pixel access for as long as it lives.
@@ -199,6 +201,14 @@ struct Run {
     int32_t first;   // its first pixel in RunPicture::pixels
 };
 
+// A run of one cell, placed within the cell.
+struct CellRun {
+    int32_t offset;  // dy * pitch + dx, for the pitch RunPicture::offset_pitch
+    int32_t dy, dx;  // row and column within the cell
+    int32_t length;  // pixels
+    int32_t first;   // its first pixel in RunPicture::pixels
+};
+
 struct RunPicture {
     const SDL_Surface* surface = nullptr;  // the picture the runs were made from
     int w = 0, h = 0;
@@ -211,6 +221,17 @@ struct RunPicture {
     std::vector<int32_t> block_first;        // per row and block: the first run of the row ending past the block's first column
     std::vector<Run> runs;
     std::vector<Uint16> pixels;  // opaque: w * h, row by row; keyed: the runs' pixels, run after run
+    // Most parts drawn are a whole cell: a frame of a strip of square frames (particles, shots,
+    // monsters, planes, the vessel, explosions, turning as the heading picks the frame), or the
+    // whole of any other picture (the panel's plate and instruments, bonuses, the crosshair). Each
+    // cell's runs are kept once more, one flat list, so a cell drawn clear of the clip rectangle's
+    // edges is copied without looking for where its rows start or cutting runs.
+    int cell_w = 0;                   // the height when the width is a whole number of squares, else the width
+    int cells = 0;                    // w / cell_w
+    uint64_t cell_reciprocal = 0;     // 2^32 / cell_w + 1: a column's cell without a division
+    int32_t offset_pitch = 0;         // the pitch, in pixels, of the surfaces CellRun::offset is for
+    std::vector<int32_t> cell_first;  // cells + 1 entries: cell c's runs are [cell_first[c], cell_first[c + 1])
+    std::vector<CellRun> cell_runs;
 };
 
 // Slot i belongs to the surface whose unused1 field holds i + 1. SDL leaves that field alone and
@@ -254,11 +275,42 @@ bool palette_values(const SDL_Surface* picture, const SDL_PixelFormat* format, U
     return ok;
 }
 
+// Splits the rows' runs at the cells' edges into each cell's flat list (see RunPicture).
+void keep_cells(RunPicture& p, int pitch) {
+    p.cell_w = p.w % p.h == 0 ? p.h : p.w;
+    p.cells = p.w / p.cell_w;
+    p.cell_reciprocal = (uint64_t(1) << 32) / uint64_t(p.cell_w) + 1;
+    // The offsets hold a whole picture's rows only where they fit (any picture a surface can show).
+    p.offset_pitch = int64_t(p.h) * pitch <= INT32_MAX ? pitch : -1;
+    p.cell_first.resize(size_t(p.cells) + 1);
+    for (int c = 0; c < p.cells; ++c) {
+        p.cell_first[size_t(c)] = static_cast<int32_t>(p.cell_runs.size());
+        const int32_t x0 = c * p.cell_w, x1 = x0 + p.cell_w;
+        for (int y = 0; y < p.h; ++y) {
+            const int32_t end = p.row_end[size_t(y)];
+            for (int32_t r = p.block_first[size_t(y) * size_t(p.blocks) + size_t(x0 >> RUN_BLOCK_SHIFT)]; r < end; ++r) {
+                const Run& run = p.runs[size_t(r)];
+                if (run.x >= x1) break;
+                const int32_t from = std::max(run.x, x0), to = std::min(run.x + run.length, x1);
+                if (from >= to) continue;
+                const int32_t dx = from - x0;
+                const int32_t offset = p.offset_pitch > 0 ? y * pitch + dx : 0;
+                p.cell_runs.push_back({offset, y, dx, to - from, run.first + (from - run.x)});
+            }
+        }
+    }
+    p.cell_first[size_t(p.cells)] = static_cast<int32_t>(p.cell_runs.size());
+}
+
 // Keeps a picture's opaque runs for the game's own copy onto surfaces of format (a 16-bit one):
 // for a picture in that format, or an 8-bit one that could not be converted (a strip too wide
-// for SDL's 16-bit pictures). Pictures higher than RUN_PICTURE_MAX_HEIGHT keep none.
-void keep_runs(SDL_Surface* picture, const SDL_PixelFormat* format) {
-    if (!has_pixels(picture) || !format || format->BytesPerPixel != 2 || picture->h > RUN_PICTURE_MAX_HEIGHT) return;
+// for SDL's 16-bit pictures). Opaque pictures higher than RUN_PICTURE_MAX_HEIGHT keep none. The
+// cells' runs are placed for surfaces whose rows are pitch bytes apart (the screen's).
+void keep_runs(SDL_Surface* picture, const SDL_PixelFormat* format, int pitch_bytes) {
+    if (!has_pixels(picture) || !format || format->BytesPerPixel != 2) return;
+    if (int64_t(picture->w) * picture->h > INT32_MAX / 2) return;  // run and pixel numbers are 32-bit
+    if (picture->h > RUN_PICTURE_MAX_HEIGHT && !(picture->flags & SDL_SRCCOLORKEY)) return;
+    const int pitch = pitch_bytes / 2;
     const SDL_PixelFormat* own = picture->format;
     const bool same_format = own->BytesPerPixel == 2 && own->Rmask == format->Rmask && own->Gmask == format->Gmask &&
                              own->Bmask == format->Bmask;
@@ -309,6 +361,7 @@ void keep_runs(SDL_Surface* picture, const SDL_PixelFormat* format) {
     }
     if (p.pixels.capacity() > 2 * p.pixels.size() + 64) p.pixels.shrink_to_fit();
     p.opaque = p.pixels.size() == size_t(p.w) * size_t(p.h);
+    keep_cells(p, pitch);
     if (p.opaque) {  // whole rows: the runs are not needed
         p.runs.clear();
         p.runs.shrink_to_fit();
@@ -394,6 +447,36 @@ inline void draw_runs(const RunPicture& p, int x0, int y0, int x1, int y1, SDL_S
     }
 }
 
+// Copies cell c of the picture with its top-left corner at (dx, dy) when it lies clear of the
+// edges of the surface's clip rectangle: the cell's runs straight, with nothing to cut. False:
+// it does not, and nothing was drawn.
+inline bool draw_whole_cell(const RunPicture& p, int64_t c, SDL_Surface* surface, int64_t dx, int64_t dy) {
+    const SDL_Rect& clip = surface->clip_rect;
+    if (dx < clip.x || dy < clip.y || dx > clip.x + clip.w - p.cell_w || dy > clip.y + clip.h - p.h) return false;
+    const int32_t pitch = surface->pitch / int32_t(sizeof(Uint16));
+    Uint16* target = static_cast<Uint16*>(surface->pixels) + dy * pitch + dx;
+    const Uint16* pixels = p.pixels.data();
+    const CellRun* run = p.cell_runs.data() + p.cell_first[size_t(c)];
+    const CellRun* end = p.cell_runs.data() + p.cell_first[size_t(c) + 1];
+    if (pitch == p.offset_pitch) {
+        for (; run != end; ++run) copy_pixels(target + run->offset, pixels + run->first, run->length);
+    } else {
+        for (; run != end; ++run)
+            copy_pixels(target + int64_t(run->dy) * pitch + run->dx, pixels + run->first, run->length);
+    }
+    return true;
+}
+
+// The same for a part (sx, sy, w, h) that may be a whole cell. False: it is not one, or not clear
+// of the edges, and nothing was drawn.
+inline bool draw_cell(const RunPicture& p, int64_t sx, int64_t sy, int64_t w, int64_t h, SDL_Surface* surface,
+                      int64_t dx, int64_t dy) {
+    if (sy != 0 || h != p.h || w != p.cell_w || sx < 0 || sx > p.w - p.cell_w) return false;
+    const int64_t c = int64_t((uint64_t(sx) * p.cell_reciprocal) >> 32);
+    if (c * p.cell_w != sx) return false;  // not on a cell's edge
+    return draw_whole_cell(p, c, surface, dx, dy);
+}
+
 // A surface that shows the part of another from (x, y) on, sharing its pixels, with its palette,
 // colour key and alpha: SDL's rectangles hold 16-bit positions, and a long strip's far frames lie
 // beyond them. The other surface must stay locked while the view is used.
@@ -468,7 +551,7 @@ SDL_Surface* convert_to_screen(SDL_Surface* raw, int colour_key) {
         // No screen yet (or no memory, or a strip wider than SDL's 16-bit pictures): the picture
         // as loaded still draws correctly, only slower.
         if (keyed) SDL_SetColorKey(raw, KEY_FLAGS, raw_key);
-        if (screen) keep_runs(raw, screen->format);
+        if (screen) keep_runs(raw, screen->format, screen->pitch);
         return raw;
     }
     if (keyed) {
@@ -478,7 +561,7 @@ SDL_Surface* convert_to_screen(SDL_Surface* raw, int colour_key) {
         SDL_SetColorKey(converted, KEY_FLAGS, key);
     }
     SDL_FreeSurface(raw);
-    keep_runs(converted, screen->format);
+    keep_runs(converted, screen->format, screen->pitch);
     return converted;
 }
 
@@ -516,6 +599,10 @@ void free_animation(Animation& entry) {
 void blit_part(SDL_Surface* picture, int64_t sx, int64_t sy, int64_t w, int64_t h, SDL_Surface* surface, int64_t dx,
                int64_t dy) {
     if (!picture || !surface || w <= 0 || h <= 0) return;
+    // SDL's blit refuses locked surfaces.
+    if (picture->locked || surface->locked) return;
+    const RunPicture* runs = runs_for(picture, surface);
+    if (runs && draw_cell(*runs, sx, sy, w, h, surface, dx, dy)) return;
     int64_t x0 = sx, y0 = sy, x1 = sx + w, y1 = sy + h;
     int64_t tx = dx, ty = dy;
     // Clip against the picture; cutting the left or top edge moves the target with it.
@@ -544,9 +631,8 @@ void blit_part(SDL_Surface* picture, int64_t sx, int64_t sy, int64_t w, int64_t 
     if (tx + (x1 - x0) > cx1) x1 = x0 + (cx1 - tx);
     if (ty + (y1 - y0) > cy1) y1 = y0 + (cy1 - ty);
     if (x1 <= x0 || y1 <= y0) return;
-    // SDL's blit would clip the rectangles exactly so, and refuses locked surfaces.
-    if (picture->locked || surface->locked) return;
-    if (const RunPicture* runs = runs_for(picture, surface)) {
+    // SDL's blit would clip the rectangles exactly so.
+    if (runs) {
         draw_runs(*runs, int(x0), int(y0), int(x1), int(y1), surface, int(tx), int(ty));
         return;
     }
@@ -555,6 +641,25 @@ void blit_part(SDL_Surface* picture, int64_t sx, int64_t sy, int64_t w, int64_t 
 
 void blit_whole(SDL_Surface* picture, int64_t x, int64_t y, SDL_Surface* surface) {
     if (picture) blit_part(picture, 0, 0, picture->w, picture->h, surface, x, y);
+}
+
+CellSource prepare_cells(SDL_Surface* picture, int64_t cell_width, SDL_Surface* surface) {
+    CellSource source;
+    source.picture = picture;
+    source.surface = surface;
+    source.cell_width = cell_width;
+    if (!picture || !surface || picture->locked || surface->locked) return source;
+    const RunPicture* runs = runs_for(picture, surface);
+    if (runs && runs->cell_w == cell_width) source.runs = runs;
+    return source;
+}
+
+void copy_cell(const CellSource& source, int64_t cell, int64_t x, int64_t y) {
+    const auto* runs = static_cast<const RunPicture*>(source.runs);
+    if (runs && cell >= 0 && cell < runs->cells && draw_whole_cell(*runs, cell, source.surface, x, y)) return;
+    int64_t sx = 0;
+    if (!source.picture || __builtin_mul_overflow(cell, source.cell_width, &sx)) return;  // far past the picture
+    blit_part(source.picture, sx, 0, source.cell_width, source.picture->h, source.surface, x, y);
 }
 
 bool blits_directly(const SDL_Surface* picture, const SDL_Surface* surface) {

@@ -209,12 +209,26 @@ bool blits_directly(const SDL_Surface* picture, const SDL_Surface* surface);
 // from scripts anywhere in the int range never wrap SDL's 16-bit rectangles (a strip's frames
 // past 32,767 pixels included). Nothing is drawn when either surface is missing or locked, or
 // nothing is left after clipping. The pixels are those SDL's blit writes; pictures from
-// load_display_bitmap up to 128 rows high are copied by the game itself from their opaque runs,
-// kept at load, which costs a fraction of SDL's set-up of every blit.
+// load_display_bitmap up to 128 rows high, and see-through ones of any height, are copied by the
+// game itself from their opaque runs, kept at load, which costs a fraction of SDL's set-up of
+// every blit; a whole cell (a frame of a strip of square frames, or the whole of any other
+// picture) clear of the clip rectangle's edges is copied from its own flat list of runs.
 void blit_part(SDL_Surface* picture, int64_t sx, int64_t sy, int64_t w, int64_t h, SDL_Surface* surface, int64_t dx,
                int64_t dy);
 // The whole picture with its top-left corner at (x, y).
 void blit_whole(SDL_Surface* picture, int64_t x, int64_t y, SDL_Surface* surface);
+// One picture's frames of cell_width columns (the whole height), looked up once for many copies
+// onto one surface: the particles draw thousands a frame from a few strips. Made by
+// prepare_cells; it holds while neither the picture nor the surface is changed, locked or freed.
+struct CellSource {
+    SDL_Surface* picture = nullptr;
+    SDL_Surface* surface = nullptr;
+    int64_t cell_width = 0;
+    const void* runs = nullptr;  // the game's own copy of the cells; nullptr: SDL draws each
+};
+CellSource prepare_cells(SDL_Surface* picture, int64_t cell_width, SDL_Surface* surface);
+// The same as blit_part of frame `cell` (columns cell * cell_width on) at (x, y).
+void copy_cell(const CellSource& source, int64_t cell, int64_t x, int64_t y);
 void free_animation(Animation& entry);
 // Reads a level's images.scr. Limits: a section past its table writes its limit line per record
 // and keeps the first entries; an eleventh "zamerovac" or "misc" picture is not loaded and gets

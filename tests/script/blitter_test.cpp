@@ -62,6 +62,18 @@ std::vector<PictureCase> picture_cases() {
          COLOURS},
         // Nothing but the key.
         {"AllKey", 6, 6, 1, 1, std::vector<uint8_t>(36, 0), COLOURS},
+        // Square frames, as the turning pictures have them: runs that cross from one frame into
+        // the next, a frame with nothing but the key, rows left empty.
+        {"SquareFrames", 24, 6, 4, 1,
+         pattern(24, 6,
+                 [](int x, int y) {
+                     if (x >= 12 && x < 18) return 0;
+                     if (y == 2 || (x == 0 && y == 0)) return 0;
+                     return (x * 3 + y) % 7 == 0 ? 0 : 1 + (x + 2 * y) % 7;
+                 }),
+         COLOURS},
+        // One picture higher than wide, whole (the panel's plate is drawn so).
+        {"Tall", 5, 9, 1, 1, pattern(5, 9, [](int x, int y) { return (x + y) % 3 == 0 ? 0 : 1 + x; }), COLOURS},
     };
 }
 
@@ -188,6 +200,43 @@ TEST_P(BlitterTable, DrawsWhatSdlDraws) {
     free_bitmap(as_loaded);
 }
 
+// The particles' way: a strip's frames looked up once, then copied by number, write what SDL's
+// blit of the frame writes, for frames inside the strip and past both of its ends.
+TEST_P(BlitterTable, CellsCopyWhatSdlDraws) {
+    const PictureCase& c = GetParam();
+    test::write_bmp8("pic.bmp", c.width, c.height, c.pixels, c.palette);
+    SDL_Surface* picture = load_display_bitmap("pic.bmp", c.colour_key);
+    ASSERT_NE(picture, nullptr);
+    constexpr int W = 40, H = 30;
+    TwoTargets targets(W, H);
+    TwoTargets blank(W, H);  // as the targets are before a copy
+    const int fw = c.width / c.frames;
+    const SDL_Rect inner = {7, 5, 20, 13};
+    int drawn = 0;
+    for (const SDL_Rect* clip : {static_cast<const SDL_Rect*>(nullptr), &inner}) {
+        for (int64_t frame : {int64_t(-1), int64_t(0), int64_t(c.frames - 1), int64_t(c.frames), int64_t(1) << 40}) {
+            for (int64_t y : places(H, c.height)) {
+                for (int64_t x : places(W, fw)) {
+                    SCOPED_TRACE(testing::Message() << "frame " << frame << " at " << x << "," << y
+                                                    << (clip ? " inside a clip rectangle" : ""));
+                    targets.reset(clip);
+                    const CellSource cells = prepare_cells(picture, fw, targets.ours());
+                    copy_cell(cells, frame, x, y);
+                    if (frame >= 0 && frame < c.frames)
+                        sdl_blit(picture, {"Frame", frame * fw, 0, fw, c.height}, targets.sdls(), x, y);
+                    ASSERT_TRUE(targets.same());
+                    blank.reset(clip);
+                    drawn += !TwoTargets::same_pixels(targets.sdls(), blank.sdls());
+                }
+            }
+        }
+    }
+    if (std::string(c.name) != "AllKey") {
+        EXPECT_GT(drawn, 0);
+    }
+    free_bitmap(picture);
+}
+
 INSTANTIATE_TEST_SUITE_P(Pictures, BlitterTable, testing::ValuesIn(picture_cases()),
                          [](const testing::TestParamInfo<PictureCase>& info) { return std::string(info.param.name); });
 
@@ -249,15 +298,19 @@ TEST_F(Blitter, SdlDrawsWhatTheCopyCannot) {
     free_bitmap(picture);
 }
 
-// Pictures higher than those of play (the full-screen ones) and pictures loaded before the screen
-// keep no runs; a surface freed without free_bitmap leaves nothing a later surface could take.
+// Opaque pictures higher than those of play (the seabed, the full-screen ones) and pictures loaded
+// before the screen keep no runs; see-through ones of any height (the panel's plate) do. A surface
+// freed without free_bitmap leaves nothing a later surface could take.
 TEST_F(Blitter, WhichPicturesAreCopiedDirectly) {
     test::write_solid_bmp8("tall.bmp", 4, 129, 3);
     test::write_solid_bmp8("play.bmp", 4, 128, 3);
     SDL_Surface* tall = load_display_bitmap("tall.bmp", 0);
     SDL_Surface* play = load_display_bitmap("play.bmp", 0);
+    SDL_Surface* plate = load_display_bitmap("tall.bmp", 1);
     EXPECT_FALSE(blits_directly(tall, screen));
     EXPECT_TRUE(blits_directly(play, screen));
+    EXPECT_TRUE(blits_directly(plate, screen));
+    free_bitmap(plate);
     SDL_Surface* saved = screen;
     screen = nullptr;
     SDL_Surface* early = load_display_bitmap("play.bmp", 1);
