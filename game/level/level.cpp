@@ -29,7 +29,7 @@ bool held(const uint8_t* keys, SDLKey key) { return keys && keys[key] != 0; }
 
 // Pad buttons and axes arrive as events too, but the loop reads the pad's state instead, and a
 // pad's events never become the frame's event: a stick at rest still sends small motions, which
-// would otherwise stop a held mouse button from firing.
+// would otherwise end the mouse's last motion as the frame's event.
 bool pad_event(const SDL_Event& event) {
     return event.type == SDL_JOYAXISMOTION || event.type == SDL_JOYBALLMOTION || event.type == SDL_JOYHATMOTION ||
            event.type == SDL_JOYBUTTONDOWN || event.type == SDL_JOYBUTTONUP;

@@ -390,7 +390,7 @@ private:
     Hand hand_;
     int limit_;
     std::mt19937 random_;
-    int pad_pressed_ = -1;  // the pad button pressed in the last frame decided, let go in this one
+    int pad_pressed_ = -1;   // the pad button pressed in the last frame decided, let go in this one
     int mouse_pressed_ = 0;  // the mouse button pressed in the last frame decided, let go in this one
     bool fresh_ = true;
     std::deque<Sight> seen_;
