@@ -200,10 +200,13 @@ public:
 Platform& platform();
 // Installs another platform (tests); nullptr puts the real SDL one back.
 void set_platform(Platform* replacement);
-// What every "press any key" screen waits for: a key or a pad button pressed. Releases, mouse
-// clicks and the rest are dropped, and so are a pad's sticks and triggers, which are pushed by
-// accident as a pad is picked up.
+// What every "press any key" screen waits for: a key, a pad button or the left mouse button
+// pressed. Releases, the other mouse buttons and the rest are dropped, and so are a pad's sticks
+// and triggers, which are pushed by accident as a pad is picked up. The pointer's moves are
+// noted (note_pointer), so the next level starts with the crosshair where the pointer is.
 void wait_for_any_press();
+// A motion or a click of the mouse tells where the pointer is: mouse_x and mouse_y go there.
+void note_pointer(const SDL_Event& event);
 
 // ---- The content a run is played on ----
 // While a digest is being taken, every script, picture and sound a loader opens is folded into
@@ -230,3 +233,12 @@ bool stop_requested();
 void stop_point();
 // The stop has been caught: later stop points let the shutdown run to its end.
 void stop_handled();
+// After a stop, once the top ten and the statistics are saved: the rest of the way out (closing
+// the audio, SDL_Quit) gets what is left of STOP_EXIT_MS from the catch, at least
+// STOP_EXIT_GRACE_MS; past that the process ends at once with status 0, so a stop never leaves it
+// running on for a second while a device or a thread winds down. stop_finished says the way out
+// is over in time. Neither does anything without a stop.
+constexpr unsigned STOP_EXIT_MS = 400;
+constexpr unsigned STOP_EXIT_GRACE_MS = 50;
+void finish_stop_in_time();
+void stop_finished();

@@ -1,12 +1,69 @@
 // The real time and input of the game: SDL's clock, event queue, keyboard and mouse.
 #include "game/core/core.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cstdlib>
 
 namespace {
 
 constexpr uint32_t WAIT_STEP_MS = 10;
+
+// sdl12-compat shows the game's screen in a window that may be larger (a window scale, full
+// screen), scaled by SDL 2's renderer, and hands every pointer position back in the game's pixels;
+// its SDL_WarpMouse, though, takes the window's pixels, and in full screen it keeps them within
+// the game's 640x480, the top-left part of the screen. So the pointer is put in place through SDL 2
+// itself, the library sdl12-compat runs on (already loaded; nothing is loaded here): the game's
+// point turned into the window's by the renderer that scales it. Without SDL 2 or without a
+// renderer, SDL_WarpMouse takes the point as it is, as on a window of the game's size.
+class PointerWarp {
+public:
+    // True when the pointer was put in place here.
+    bool to(int x, int y) {
+        if (!looked_) look_up();
+        if (!warp_in_window_ || !logical_to_window_ || !renderer_of_) return false;
+        void* window = nullptr;
+        if (mouse_focus_) window = mouse_focus_();
+        if (!window && keyboard_focus_) window = keyboard_focus_();
+        for (uint32_t id = 1; !window && window_from_id_ && id <= MAX_WINDOW_ID; ++id) window = window_from_id_(id);
+        void* renderer = window ? renderer_of_(window) : nullptr;
+        if (!renderer) return false;
+        // The middle of the game's pixel, so that the window's pixel reads back as this one at any
+        // scale.
+        int window_x = x, window_y = y;
+        logical_to_window_(renderer, float(x) + 0.5f, float(y) + 0.5f, &window_x, &window_y);
+        warp_in_window_(window, window_x, window_y);
+        return true;
+    }
+
+private:
+    static constexpr uint32_t MAX_WINDOW_ID = 16;
+    template <typename Function>
+    static void find(void* library, const char* name, Function& function) {
+        function = reinterpret_cast<Function>(dlsym(library, name));
+    }
+    void look_up() {
+        looked_ = true;
+        void* library = dlopen("libSDL2-2.0.so.0", RTLD_LAZY | RTLD_NOLOAD);
+        if (!library) return;
+        find(library, "SDL_GetMouseFocus", mouse_focus_);
+        find(library, "SDL_GetKeyboardFocus", keyboard_focus_);
+        find(library, "SDL_GetWindowFromID", window_from_id_);
+        find(library, "SDL_GetRenderer", renderer_of_);
+        find(library, "SDL_RenderLogicalToWindow", logical_to_window_);
+        find(library, "SDL_WarpMouseInWindow", warp_in_window_);
+        // The library stays loaded: sdl12-compat holds it until the program ends.
+        dlclose(library);
+    }
+    bool looked_ = false;
+    void* (*mouse_focus_)() = nullptr;
+    void* (*keyboard_focus_)() = nullptr;
+    void* (*window_from_id_)(uint32_t) = nullptr;
+    void* (*renderer_of_)(void*) = nullptr;
+    void (*logical_to_window_)(void*, float, float, int*, int*) = nullptr;
+    void (*warp_in_window_)(void*, int, int) = nullptr;
+};
 
 class SdlPlatform : public Platform {
 public:
@@ -35,7 +92,9 @@ public:
     uint8_t mouse_state(int* x, int* y) override { return SDL_GetMouseState(x, y); }
     const PadState& pad_state() override;
     int open_pads() override;
-    void warp_mouse(int x, int y) override { SDL_WarpMouse(Uint16(x), Uint16(y)); }
+    void warp_mouse(int x, int y) override {
+        if (!pointer_warp_.to(x, y)) SDL_WarpMouse(Uint16(std::clamp(x, 0, UINT16_MAX)), Uint16(std::clamp(y, 0, UINT16_MAX)));
+    }
 
 private:
     static constexpr int MAX_PADS = 8;
@@ -43,6 +102,7 @@ private:
     int pad_count_ = 0;
     bool joystick_started_ = false;  // the joystick part runs from a start made here
     PadState pad_;
+    PointerWarp pointer_warp_;
 };
 
 const PadState& SdlPlatform::pad_state() {
@@ -101,7 +161,20 @@ Platform& platform() {
 void wait_for_any_press() {
     SDL_Event event;
     while (platform().wait_event(event)) {
+        note_pointer(event);
         if (event.type == SDL_KEYDOWN || event.type == SDL_JOYBUTTONDOWN) return;
+        if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT) return;
+    }
+}
+
+void note_pointer(const SDL_Event& event) {
+    if (event.type == SDL_MOUSEMOTION) {
+        mouse_x = event.motion.x;
+        mouse_y = event.motion.y;
+    }
+    if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) {
+        mouse_x = event.button.x;
+        mouse_y = event.button.y;
     }
 }
 

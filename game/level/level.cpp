@@ -29,7 +29,7 @@ bool held(const uint8_t* keys, SDLKey key) { return keys && keys[key] != 0; }
 
 // Pad buttons and axes arrive as events too, but the loop reads the pad's state instead, and a
 // pad's events never become the frame's event: a stick at rest still sends small motions, which
-// would otherwise stop a held mouse button from firing.
+// would otherwise end the mouse's last motion as the frame's event.
 bool pad_event(const SDL_Event& event) {
     return event.type == SDL_JOYAXISMOTION || event.type == SDL_JOYBALLMOTION || event.type == SDL_JOYHATMOTION ||
            event.type == SDL_JOYBUTTONDOWN || event.type == SDL_JOYBUTTONUP;
@@ -79,6 +79,18 @@ PadControls read_pad(LevelLoop& loop, const PadState& pad, const bool (&pressed)
     return controls;
 }
 
+// The first press of a mouse button in a frame, and where it was made.
+struct MousePress {
+    bool seen = false;
+    int32_t x = 0, y = 0;
+    void note(int32_t at_x, int32_t at_y) {
+        if (seen) return;
+        seen = true;
+        x = at_x;
+        y = at_y;
+    }
+};
+
 }  // namespace
 
 void pad_crosshair_step(int32_t& x, int32_t& y, int16_t stick_x, int16_t stick_y) {
@@ -114,6 +126,7 @@ void start_level_loop(LevelLoop& loop) {
     std::memset(&loop.frame_event, 0, sizeof loop.frame_event);
     loop.frame_event.type = SDL_NOEVENT;
     loop.next_enemy_frame = 0;
+    loop.left_held = false;
     frame_count = 0;
     level_start_ticks = platform().ticks();
     for (int slot = 0; slot < MOVED_PROJECTILES; ++slot) projectiles[slot].active = 0;
@@ -138,28 +151,45 @@ void run_level_frame(LevelLoop& loop, bool paced) {
     begin_particle_frame();
     int fire = 0;
 
-    // The last event of a frame stays the frame's event until another arrives, so a held button
-    // keeps firing while nothing else happens. A press counts wherever it falls among the frame's
-    // events: the release of a quick click, or the motion of a hand that aims while it clicks,
-    // may follow it within the same 25 ms and must not swallow it.
-    bool fire_pressed = false;
-    bool plane_pressed = false;
-    const auto note_press = [&](const SDL_Event& event) {
-        if (event.type != SDL_MOUSEBUTTONDOWN) return;
-        const int button = event.button.button;
-        if (button == SDL_BUTTON_LEFT) fire_pressed = true;
-        if (button == SDL_BUTTON_RIGHT || button == SDL_BUTTON_MIDDLE) plane_pressed = true;
-    };
+    // Every event of the frame counts, in order. A press of the left button fires in its frame,
+    // and the button then fires every frame until its release, whatever else comes meanwhile: a
+    // hand aims and steers while it holds fire. A press aims at its own place, and the crosshair
+    // goes where the pointer was at the frame's last mouse event. The last event that is not
+    // the pad's stays the frame's event until another arrives: while it is a motion, the pointer
+    // is read from the mouse.
+    MousePress fire_press, plane_press;
+    bool pointer_moved = false;  // a mouse event of this frame told where the pointer is
+    int32_t pointer_x = mouse_x, pointer_y = mouse_y;
     bool pad_pressed[PAD_BUTTON_COUNT] = {};
     SDL_Event event;
     while (platform().poll_event(event)) {
-        note_press(event);
         if (event.type == SDL_JOYBUTTONDOWN && event.jbutton.button < PAD_BUTTON_COUNT)
             pad_pressed[event.jbutton.button] = true;
-        if (!pad_event(event)) loop.frame_event = event;
+        if (pad_event(event)) continue;
+        loop.frame_event = event;
+        if (event.type == SDL_MOUSEMOTION) {
+            pointer_moved = true;
+            pointer_x = event.motion.x;
+            pointer_y = event.motion.y;
+        }
+        if (event.type != SDL_MOUSEBUTTONDOWN && event.type != SDL_MOUSEBUTTONUP) continue;
+        pointer_moved = true;
+        pointer_x = event.button.x;
+        pointer_y = event.button.y;
+        const int button = event.button.button;
+        const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+        if (button == SDL_BUTTON_LEFT) {
+            loop.left_held = down;
+            if (down) fire_press.note(pointer_x, pointer_y);
+        }
+        if (down && (button == SDL_BUTTON_RIGHT || button == SDL_BUTTON_MIDDLE)) plane_press.note(pointer_x, pointer_y);
     }
-    note_press(loop.frame_event);
-    if (loop.frame_event.type == SDL_MOUSEMOTION) platform().mouse_state(&mouse_x, &mouse_y);
+    if (loop.frame_event.type == SDL_MOUSEMOTION) {
+        platform().mouse_state(&mouse_x, &mouse_y);
+    } else if (pointer_moved) {
+        mouse_x = pointer_x;
+        mouse_y = pointer_y;
+    }
 
     // The crosshair belongs to whichever moved last, the mouse or the right stick. The stick moves
     // it on from wherever the mouse left it and takes the system pointer along, so the next
@@ -177,10 +207,11 @@ void run_level_frame(LevelLoop& loop, bool paced) {
     for (int slot = 0; slot < MAX_PLANES; ++slot)
         if (plane_active(slot)) update_plane(slot, vessel);
 
-    if (fire_pressed || pad.fire) fire = 1;
-    if ((plane_pressed || pad.plane) && laser_energy > 0 && !plane_active(PLAYER_PLANE_SLOT)) {
-        spawn_plane(PLAYER_PLANE_SLOT, mouse_x, mouse_y, game_rand() % PLANE_DIRECTIONS, PLAYER_PLANE_TYPE,
-                    screen);
+    if (fire_press.seen || loop.left_held || pad.fire) fire = 1;
+    if ((plane_press.seen || pad.plane) && laser_energy > 0 && !plane_active(PLAYER_PLANE_SLOT)) {
+        // A click calls the plane where it was made; the pad calls it over the crosshair.
+        const int32_t x = plane_press.seen ? plane_press.x : mouse_x, y = plane_press.seen ? plane_press.y : mouse_y;
+        spawn_plane(PLAYER_PLANE_SLOT, x, y, game_rand() % PLANE_DIRECTIONS, PLAYER_PLANE_TYPE, screen);
         if (plane_active(PLAYER_PLANE_SLOT)) laser_energy -= 1;
     }
 
@@ -199,6 +230,9 @@ void run_level_frame(LevelLoop& loop, bool paced) {
         // anew only after it has been let go. A press of any length ends the pause once.
         loop.pause_latched = true;
         loop.pad_latched[PAD_START] = true;
+        // The pause took every event while it lasted, a release of the left button among them:
+        // held fire starts again with the next press.
+        loop.left_held = false;
     }
     // The panel always shows the tally of monsters still to come; no key turns it off.
     show_remaining = 1;
@@ -213,9 +247,19 @@ void run_level_frame(LevelLoop& loop, bool paced) {
     sum_bonus_effects();
     draw_seabed(screen);
     for (int slot = 0; slot < MOVED_PROJECTILES; ++slot) update_projectile(slot);
-    if (vessel.alive != 0)
+    if (vessel.alive != 0) {
+        // The shot of a click goes where the click was made, even when the pointer moved on
+        // within the frame; a held button fires at the crosshair.
+        const int32_t crosshair_x = mouse_x, crosshair_y = mouse_y;
+        if (fire_press.seen) {
+            mouse_x = fire_press.x;
+            mouse_y = fire_press.y;
+        }
         update_submarine(vessel, held(keys, SDLK_LEFT) || pad.left, held(keys, SDLK_RIGHT) || pad.right, fire,
                          held(keys, SDLK_TAB) || pad.next_weapon, 1);
+        mouse_x = crosshair_x;
+        mouse_y = crosshair_y;
+    }
     update_particles(screen);
     if (vessel.alive != 0) draw_submarine(vessel, screen);
     resolve_impacts(vessel);

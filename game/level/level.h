@@ -41,9 +41,12 @@ constexpr int PAD_CONTROL_COUNT = PAD_BUTTON_COUNT + 2;
 
 // What the level loop carries from one frame to the next.
 struct LevelLoop {
-    // The last event of a frame, which stays the frame's event until another arrives: a held
-    // button keeps firing while nothing else happens. A press earlier in a frame counts too.
+    // The last event of a frame that is not the pad's, which stays the frame's event until
+    // another arrives: while it is a motion the pointer is read from the mouse each frame.
     SDL_Event frame_event;
+    // The left button is down: pressed during the level and not yet let go. A press that
+    // answered the prepare screen is that answer only.
+    bool left_held;
     int32_t next_enemy_frame;  // frame_count from which the next enemy plane may start
     int end_state;             // LEVEL_PLAYING until a frame ends the level
     // A held key that must be let go before the loop reads it again: Escape and "p" held from

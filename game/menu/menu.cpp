@@ -123,7 +123,20 @@ struct MenuPointing {
     bool choose = false;      // A, Start or a left click on a button
 };
 
-MenuPointing menu_pointing(const Menu& m, const SDL_Event& event, StickAxis& stick) {
+// Where the pointer was when the menu came up. A motion that leaves it there is no move of the
+// player's (the window appearing under a resting pointer sends one): it picks nothing. The first
+// motion elsewhere ends the rest.
+struct PointerRest {
+    bool resting = true;
+    int x = 0, y = 0;
+    bool moved_by(const SDL_Event& event) {
+        if (resting && event.motion.x == x && event.motion.y == y) return false;
+        resting = false;
+        return true;
+    }
+};
+
+MenuPointing menu_pointing(const Menu& m, const SDL_Event& event, StickAxis& stick, PointerRest& rest) {
     MenuPointing p;
     switch (event.type) {
         case SDL_JOYBUTTONDOWN:
@@ -135,7 +148,7 @@ MenuPointing menu_pointing(const Menu& m, const SDL_Event& event, StickAxis& sti
             if (event.jaxis.axis == PAD_LEFT_Y) p.step = stick_step(stick, event.jaxis.value);
             break;
         case SDL_MOUSEMOTION:
-            p.hovered = button_at(m, event.motion.x, event.motion.y);
+            if (rest.moved_by(event)) p.hovered = button_at(m, event.motion.x, event.motion.y);
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button != SDL_BUTTON_LEFT) break;
@@ -240,6 +253,15 @@ int run_menu(Menu& m, SDL_Surface* surface) {
         stick_step(stick, platform().pad_state().axes[PAD_LEFT_Y]);
     };
     rest_stick_here();
+    // So is the pointer's place; the next level's crosshair starts there too.
+    PointerRest pointer;
+    auto rest_pointer_here = [&pointer] {
+        pointer = PointerRest{};
+        platform().mouse_state(&pointer.x, &pointer.y);
+        mouse_x = pointer.x;
+        mouse_y = pointer.y;
+    };
+    rest_pointer_here();
     // The menu is on the screen from the start, not only after the first key or mouse move:
     // otherwise the last frame of the intro or of a level would stay up until the player touches
     // something.
@@ -257,7 +279,8 @@ int run_menu(Menu& m, SDL_Surface* surface) {
         if (held[SDLK_UP]) step_highlight(m, -1);
         if (held[SDLK_DOWN]) step_highlight(m, 1);
         // The pad and the mouse, after the held keys: a click chooses the button under the pointer.
-        const MenuPointing pointing = menu_pointing(m, event, stick);
+        note_pointer(event);
+        const MenuPointing pointing = menu_pointing(m, event, stick, pointer);
         if (pointing.step != 0) step_highlight(m, pointing.step);
         if (pointing.hovered != MENU_NONE && pointing.hovered != m.selected) {
             m.selected = pointing.hovered;
@@ -284,6 +307,8 @@ int run_menu(Menu& m, SDL_Surface* surface) {
                 int start_score = enter_code(m, surface, &matched);
                 if (matched) {
                     score = start_score;
+                    // Every run starts with a new game's plane calls, whatever the last one left.
+                    laser_energy = settings.laser_energy_start;
                     result = MENU_START_RUN;
                 }
                 m.chosen = MENU_NONE;
@@ -303,7 +328,10 @@ int run_menu(Menu& m, SDL_Surface* surface) {
             default:
                 break;
         }
-        if (opens_screen) rest_stick_here();
+        if (opens_screen) {
+            rest_stick_here();
+            rest_pointer_here();
+        }
         if (surface) SDL_Flip(surface);
     }
     return result;

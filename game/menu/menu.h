@@ -20,7 +20,6 @@ constexpr int BUTTON_EXIT = 4;
 constexpr int MENU_NONE = -1;  // chosen: no button confirmed
 
 constexpr int CODE_BUFFER_SIZE = 50;  // bytes of the typed level code
-constexpr int NAME_BUFFER_SIZE = 40;  // bytes of the typed high-score name
 constexpr int NO_CODE_MATCH = -1;     // enter_code: no level has the typed code
 
 // The menu's pictures, sounds and font, loaded from SCRIPT/menu.scr before every menu. The

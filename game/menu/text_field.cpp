@@ -15,6 +15,17 @@ constexpr int CARRIAGE_RETURN = 13;
 constexpr int FIRST_TYPED = 32;  // codes 32..127 are typed as they are
 constexpr int PAST_TYPED = 128;
 constexpr uint32_t BLINK_MS = 500;
+// A letter picker held up or down turns on by itself after the delay keys have before they
+// repeat, then at a pace an eye can follow.
+constexpr uint32_t PICKER_REPEAT_DELAY_MS = SDL_DEFAULT_REPEAT_DELAY;
+constexpr uint32_t PICKER_REPEAT_MS = 100;
+constexpr int PAD_HINT_MARGIN = 4;  // pixels between the pad's hint and the screen's foot
+// How a pad enters letters, shown under a field while a pad is connected: the first that fits
+// the screen's width.
+const char* const PAD_HINTS[] = {
+    "PAD: UP/DOWN PICKS A LETTER, A TAKES IT, B ERASES, START ENDS",
+    "UP/DOWN LETTER  A TAKE  B ERASE  START END",
+};
 
 // Every glyph of a complete font once, in the pad's picking order. The Czech letters are a
 // literal of their own so that no letter after a hex escape is read as part of it.
@@ -110,6 +121,18 @@ void ReadTextWith(SDL_Surface* dest, const BitmapFont& font, int x, int y, int m
     stick_step(stick_x, pad.axes[PAD_LEFT_X]);
     stick_step(stick_y, pad.axes[PAD_LEFT_Y]);
 
+    // A pad's player is told how it enters letters, at the foot of the screen, clear of the field.
+    if (pad.connected > 0 && letter_count > 0) {
+        const int hint_y = dest->h - font.height - PAD_HINT_MARGIN;
+        for (const char* hint : PAD_HINTS) {
+            if (hint_y <= int64_t(y) + font.height || MeasureTextWith(font, hint) > dest->w) continue;
+            WriteCentredWith(dest, font, hint_y, hint);
+            SDL_Rect line = {0, Sint16(hint_y), Uint16(dest->w), Uint16(font.height)};
+            update_on_screen(dest, line);
+            break;
+        }
+    }
+
     Strip strip(dest, y, font.height);
     // The cursor is a bar right after the text, where the next letter goes: shown at once when
     // the field opens and after every key, and blinking while nothing is typed. While a pad
@@ -160,6 +183,13 @@ void ReadTextWith(SDL_Surface* dest, const BitmapFont& font, int x, int y, int m
         return PadEdit::NONE;
     };
 
+    // The letter picker held up (1) or down (-1) by the d-pad or the stick, and when it turns on.
+    int held_way = 0;
+    uint32_t repeat_at = 0;
+    auto turn_letter = [&](int way) {
+        letter = (letter + letter_count + (way > 0 ? 1 : -1)) % letter_count;
+    };
+
     SDL_EnableUNICODE(1);
     int last_char = -1;
     uint32_t blink_deadline = platform().ticks() + BLINK_MS;
@@ -179,10 +209,18 @@ void ReadTextWith(SDL_Surface* dest, const BitmapFont& font, int x, int y, int m
                 have_event = platform().wait_event(event);
             }
         }
+        if (have_event && event.type == SDL_JOYBUTTONUP) {
+            have_event = false;
+            if ((event.jbutton.button == PAD_DPAD_UP && held_way > 0) ||
+                (event.jbutton.button == PAD_DPAD_DOWN && held_way < 0))
+                held_way = 0;
+        }
         if (have_event && (event.type == SDL_JOYBUTTONDOWN || event.type == SDL_JOYAXISMOTION)) {
             // Each pad event acts once: unlike a key press it is not read again on later passes.
             have_event = false;
             const PadEdit action = pad_edit(event);
+            // The stick back near the centre lets go of the picker it held.
+            if (event.type == SDL_JOYAXISMOTION && event.jaxis.axis == PAD_LEFT_Y && stick_y.pushed == 0) held_way = 0;
             if (action == PadEdit::FINISH) break;
             if (action != PadEdit::NONE) {
                 // While the waiting letter is hidden, the first press only shows it: nothing unseen
@@ -190,8 +228,11 @@ void ReadTextWith(SDL_Surface* dest, const BitmapFont& font, int x, int y, int m
                 const bool shown = picking;
                 if (action == PadEdit::REMOVE) edit(BACKSPACE);
                 if (action == PadEdit::ACCEPT && shown) edit(static_cast<unsigned char>(letters[letter]));
-                if (action == PadEdit::NEXT_LETTER && shown) letter = (letter + 1) % letter_count;
-                if (action == PadEdit::PREVIOUS_LETTER && shown) letter = (letter + letter_count - 1) % letter_count;
+                if (action == PadEdit::NEXT_LETTER || action == PadEdit::PREVIOUS_LETTER) {
+                    held_way = action == PadEdit::NEXT_LETTER ? 1 : -1;
+                    repeat_at = platform().ticks() + PICKER_REPEAT_DELAY_MS;
+                    if (shown) turn_letter(held_way);
+                }
                 picking = letter_count > 0;
                 cursor_on = true;
                 blink_deadline = platform().ticks() + BLINK_MS;
@@ -200,6 +241,14 @@ void ReadTextWith(SDL_Surface* dest, const BitmapFont& font, int x, int y, int m
             }
         }
         uint32_t now = platform().ticks();
+        if (held_way != 0 && picking && now >= repeat_at) {
+            turn_letter(held_way);
+            repeat_at = now + PICKER_REPEAT_MS;
+            cursor_on = true;
+            blink_deadline = now + BLINK_MS;
+            redraw();
+            SDL_Flip(dest);
+        }
         if (now >= blink_deadline) {
             cursor_on = !cursor_on;
             blink_deadline = now + BLINK_MS;

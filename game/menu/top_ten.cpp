@@ -166,12 +166,13 @@ void enter_high_score(Menu& m, SDL_Surface* surface, TopTenFile file) {
         WriteCentred(surface, score_y, score_line);
         if (surface) SDL_Flip(surface);
     }
-    char name[NAME_BUFFER_SIZE] = {};
+    // The field takes no more than the table keeps: what is shown is what is stored.
+    char name[TOP_TEN_NAME_SIZE] = {};
     try {
         SDL_Event event;
         platform().wait_event(event);
         ReadText(surface, m.high_souradnice[0], m.high_souradnice[1],
-                 NAME_WIDTH_IN_FONT_HEIGHTS * current_font.height, name, NAME_BUFFER_SIZE);
+                 NAME_WIDTH_IN_FONT_HEIGHTS * current_font.height, name, TOP_TEN_NAME_SIZE);
     } catch (const GameStopped&) {
         // Stopped while the name is typed: the result is kept with what was typed so far.
         insert_score(name, score, current_level);

@@ -205,6 +205,7 @@ void shut_down(bool with_outro) {
         }
     }
     if (!write_fps_file(FPS_FILE)) std::fprintf(stderr, "Nemohu zapsat do souboru %s !!!\n", FPS_FILE);
+    finish_stop_in_time();
     halt_all_sounds();
     Mix_CloseAudio();
 }
@@ -369,12 +370,14 @@ int kelpwar_main(int count, char** arguments) {
     level_loaded = false;
     free_menu(menu);
     if (playing_back) {
+        finish_stop_in_time();
         halt_all_sounds();
         Mix_CloseAudio();
     } else if (state == START_LEFT_MENU || state == START_STOPPED) {
         shut_down(state == START_LEFT_MENU);
     }
     SDL_Quit();
+    stop_finished();
     restore_stop_signals();
     return usage_wrong ? 2 : status;
 }

@@ -94,6 +94,7 @@ public:
         tally_ = Tally{};
         last_call_ = -PLANE_CALL_GAP;
         last_event_ = SDL_NOEVENT;
+        pressed_button_ = 0;
     }
     const Tally& tally() const { return tally_; }
 
@@ -259,6 +260,13 @@ private:
         SDL_Event event;
         std::memset(&event, 0, sizeof event);
         event.type = SDL_NOEVENT;
+        // A click: the button pressed in the last frame is let go in this one (held, the left
+        // button would go on firing).
+        if (pressed_button_ != 0) {
+            f.events.push_back(test::button_up(pressed_button_, mouse_x, mouse_y));
+            last_event_ = SDL_MOUSEBUTTONUP;
+            pressed_button_ = 0;
+        }
         if (target.monster) {
             const int ax = static_cast<int>(std::lround(target.x)), ay = static_cast<int>(std::lround(target.y));
             const bool aimed = last_event_ == SDL_MOUSEMOTION && std::abs(ax - mouse_x) <= 3 && std::abs(ay - mouse_y) <= 3;
@@ -274,10 +282,12 @@ private:
             if (aimed && big_far && laser_energy > 0 && !plane_active(PLAYER_PLANE_SLOT) &&
                 frame_count - last_call_ >= PLANE_CALL_GAP) {
                 event = test::button_down(SDL_BUTTON_RIGHT, mouse_x, mouse_y);
+                pressed_button_ = SDL_BUTTON_RIGHT;
                 last_call_ = frame_count;
                 ++tally_.plane_calls;
             } else if (aimed && last_event_ != SDL_MOUSEBUTTONDOWN && reloaded && cool && in_range) {
                 event = test::button_down(SDL_BUTTON_LEFT, mouse_x, mouse_y);
+                pressed_button_ = SDL_BUTTON_LEFT;
                 ++tally_.clicks;
             } else {
                 event = test::motion(ax, ay);
@@ -286,8 +296,6 @@ private:
                 f.mouse_x = ax;
                 f.mouse_y = ay;
             }
-        } else if (last_event_ == SDL_MOUSEBUTTONDOWN) {
-            event = test::button_up(SDL_BUTTON_LEFT, mouse_x, mouse_y);  // stop a held button firing
         }
         if (event.type != SDL_NOEVENT) {
             f.events.push_back(event);
@@ -301,6 +309,7 @@ private:
     Tally tally_;
     int last_call_ = -PLANE_CALL_GAP;
     int last_event_ = SDL_NOEVENT;
+    int pressed_button_ = 0;  // the mouse button pressed in the last frame, let go in this one
 };
 
 }  // namespace autoplay

@@ -161,6 +161,7 @@ public:
         pressed_ = false;
         aiming_ = false;
         pad_pressed_ = -1;
+        mouse_pressed_ = 0;
     }
     const Tally& tally() const { return tally_; }
 
@@ -338,6 +339,9 @@ private:
         SDL_Event event;
         std::memset(&event, 0, sizeof event);
         event.type = SDL_NOEVENT;
+        // A click: the mouse button pressed in the last frame is let go in this one.
+        if (mouse_pressed_ != 0) f.events.push_back(test::button_up(mouse_pressed_, mx_, my_));
+        mouse_pressed_ = 0;
         const bool may_click = frame_count - last_click_ >= human::CLICK_GAP;
         if (target) {
             if (!aiming_) {
@@ -358,7 +362,7 @@ private:
                 if (pad)
                     press(f, PAD_X);
                 else
-                    event = test::button_down(SDL_BUTTON_RIGHT, mx_, my_);
+                    event = test::button_down(mouse_pressed_ = SDL_BUTTON_RIGHT, mx_, my_);
                 last_call_ = last_click_ = frame_count;
                 ++tally_.plane_calls;
                 pressed_ = true;
@@ -367,7 +371,7 @@ private:
                 if (pad)
                     press(f, PAD_A);
                 else
-                    event = test::button_down(SDL_BUTTON_LEFT, mx_, my_);
+                    event = test::button_down(mouse_pressed_ = SDL_BUTTON_LEFT, mx_, my_);
                 last_click_ = frame_count;
                 ++tally_.clicks;
                 pressed_ = true;
@@ -377,7 +381,6 @@ private:
                 pressed_ = false;
             }
         } else if (pressed_) {
-            if (!pad) event = test::button_up(SDL_BUTTON_LEFT, mx_, my_);
             pressed_ = false;
         }
         if (event.type != SDL_NOEVENT) f.events.push_back(event);
@@ -387,7 +390,8 @@ private:
     Hand hand_;
     int limit_;
     std::mt19937 random_;
-    int pad_pressed_ = -1;  // the pad button pressed in the last frame decided, let go in this one
+    int pad_pressed_ = -1;   // the pad button pressed in the last frame decided, let go in this one
+    int mouse_pressed_ = 0;  // the mouse button pressed in the last frame decided, let go in this one
     bool fresh_ = true;
     std::deque<Sight> seen_;
     Tally tally_;

@@ -1,15 +1,21 @@
 // The level loop: end tests, the frame's event rule, the crosshair and the pacing.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "game/core/core.h"
 #include "game/level/level.h"
 #include "game/monsters/monsters.h"
+#include "game/planes/planes.h"
 #include "game/submarine/submarine.h"
+#include "game/weapons/weapons.h"
 #include "support/play_state.h"
 #include "support/scripted_platform.h"
+
+using LoopState = LevelLoop;  // the fixture below takes the name
 
 namespace {
 
@@ -156,9 +162,9 @@ struct EventCase {
 
 class EventRule : public LevelLoop, public testing::WithParamInterface<EventCase> {};
 
-// A frame's last event stays the frame's event until another one arrives, so a held button fires
-// until then; a press anywhere among a frame's events fires in that frame.
-TEST_P(EventRule, PressesFireAndAHeldButtonFiresUntilAnotherEvent) {
+// A press anywhere among a frame's events fires in that frame, and the left button fires every
+// frame it is held, whatever else comes meanwhile, until its release.
+TEST_P(EventRule, PressesFireAndAHeldButtonFiresUntilItsRelease) {
     ready_vessel();
     pending_monster();
     std::vector<InputFrame> frames = GetParam().frames;
@@ -172,30 +178,177 @@ TEST_P(EventRule, PressesFireAndAHeldButtonFiresUntilAnotherEvent) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, EventRule,
     testing::Values(
-        // Level frames 0 and 1 both see recorded frame 0; frames 2..5 see recorded frames 1..4.
+        // Level frames 0 and 1 both see recorded frame 0; frames 2..5 see recorded frames 1..4;
+        // the frame with Escape held comes last and fires too while the button is down.
         EventCase{"PressFiresEveryFrameUntilReleased",
                   {frame({test::button_down(1, 10, 10)}), frame(), frame(), frame({test::button_up(1, 10, 10)}), frame()},
                   4},
-        EventCase{"MotionStopsTheFiring",
+        EventCase{"MotionDoesNotStopTheFiring",
                   {frame({test::button_down(1, 10, 10)}), frame({test::motion(20, 20)}, {}, 20, 20), frame()},
-                  2},
+                  5},
+        EventCase{"MotionEveryFrameDoesNotStopTheFiring",
+                  {frame({test::button_down(1, 10, 10)}),
+                   frame({test::motion(20, 20)}, {}, 20, 20),
+                   frame({test::motion(21, 20), test::motion(22, 21)}, {}, 22, 21),
+                   frame({test::motion(23, 22)}, {}, 23, 22),
+                   frame({test::motion(24, 22), test::button_up(1, 24, 22)}, {}, 24, 22)},
+                  5},
+        EventCase{"ArrowKeyPressedDoesNotStopTheFiring",
+                  {frame({test::button_down(1, 10, 10)}),
+                   frame({test::key_down(SDLK_LEFT)}, {SDLK_LEFT}),
+                   frame({}, {SDLK_LEFT}),
+                   frame({test::key_up(SDLK_LEFT)}),
+                   frame({test::button_up(1, 10, 10)})},
+                  5},
+        EventCase{"RightClickWhileHeldDoesNotStopTheFiring",
+                  {frame({test::button_down(1, 10, 10)}),
+                   frame({test::button_down(3, 10, 10), test::button_up(3, 10, 10)}),
+                   frame({test::button_up(1, 10, 10)})},
+                  3},
         EventCase{"QuickClickInOneFrameFiresOnce",
                   {frame({test::button_down(1, 10, 10), test::button_up(1, 10, 10)}), frame(), frame()},
                   1},
-        EventCase{"PressThenMotionInOneFrameFiresOnce",
+        EventCase{"PressThenMotionInOneFrameFiresWhileHeld",
                   {frame({test::button_down(1, 10, 10), test::motion(12, 12)}, {}, 12, 12), frame(), frame()},
-                  1},
-        EventCase{"MotionPressMotionInOneFrameFiresOnce",
+                  5},
+        EventCase{"MotionPressMotionInOneFrameFiresWhileHeld",
                   {frame({test::motion(8, 8), test::button_down(1, 8, 8), test::motion(9, 9)}, {}, 9, 9), frame()},
-                  1},
+                  4},
         EventCase{"PressesInSuccessiveFramesEachFire",
                   {frame({test::button_down(1, 10, 10), test::button_up(1, 10, 10)}),
                    frame({test::motion(11, 11), test::button_down(1, 11, 11), test::motion(12, 12)}, {}, 12, 12),
                    frame({test::button_down(1, 12, 12), test::button_up(1, 12, 12), test::motion(13, 13)}, {}, 13, 13),
                    frame()},
                   3},
+        EventCase{"ReleaseThenPressInOneFrameFiresOn",
+                  {frame({test::button_down(1, 10, 10)}),
+                   frame({test::button_up(1, 10, 10), test::button_down(1, 10, 10)}),
+                   frame({test::button_up(1, 10, 10)})},
+                  3},
         EventCase{"RightButtonDoesNotFire", {frame({test::button_down(3, 10, 10)}), frame()}, 0}),
     [](const testing::TestParamInfo<EventCase>& info) { return std::string(info.param.name); });
+
+// A click that answered the prepare screen is that answer only: held on, it does not fire.
+TEST_F(LevelLoop, ClickThatAnswersThePrepareScreenDoesNotFire) {
+    ready_vessel();
+    pending_monster();
+    std::vector<InputFrame> frames = {frame({test::button_down(1, 10, 10)}), frame(), frame(),
+                                      frame({test::button_up(1, 10, 10)}), frame({}, {SDLK_ESCAPE}),
+                                      frame({test::key_down(SDLK_SPACE)})};
+    test::ScriptedPlatform input(frames);
+    const int before = launched_projectile_count();
+    EXPECT_EQ(play_level(), LEVEL_LOST);
+    EXPECT_FALSE(input.ran_out());
+    EXPECT_EQ(launched_projectile_count() - before, 0);
+}
+
+// Where the pointer was, frame by frame: a press aims at its own place, the crosshair goes where
+// the pointer was at the frame's last mouse event, and a level starts with the crosshair where
+// the pointer was last seen.
+class PointerPlace : public LevelLoop {
+protected:
+    void SetUp() override {
+        LevelLoop::SetUp();
+        ready_vessel();
+        pending_monster();
+        last_plane_type = PLAYER_PLANE_TYPE;
+        plane_types[PLAYER_PLANE_TYPE].bitmap.image = test::make_strip(4, 4, {test::rgb565(255, 0, 0)});
+        laser_energy = 10;
+    }
+    void TearDown() override {
+        laser_energy = 0;
+        LevelLoop::TearDown();
+    }
+    // Starts the level on `frames` (the first answers the prepare screen) and plays its first two
+    // frames, which both see the first recorded frame; each step() then plays the next one.
+    void begin(std::vector<InputFrame> frames) {
+        input_ = std::make_unique<test::ScriptedPlatform>(std::move(frames));
+        start_level_loop(loop_);
+        step();
+        step();
+    }
+    void step() { run_level_frame(loop_, true); }
+    // The player's shot in flight.
+    static const Projectile* the_shot() {
+        for (const Projectile& shot : projectiles)
+            if (shot.active && shot.owner == OWNER_PLAYER) return &shot;
+        return nullptr;
+    }
+    // How many degrees the shot's heading is off the way to (x, y) from its launch point, on the
+    // sea plane. The vessel aims from where it stood before it moved on in the frame, a step from
+    // the launch point: a degree or two.
+    static double degrees_off(const Projectile& shot, int32_t x, int32_t y) {
+        const double way = std::atan2((y - shot.start_y) / 0.623, x - shot.start_x) * 180.0 / M_PI;
+        const double off = std::fmod(std::fabs(way - shot.angle), 360.0);
+        return std::min(off, 360.0 - off);
+    }
+    std::unique_ptr<test::ScriptedPlatform> input_;
+    LoopState loop_{};
+};
+
+TEST_F(PointerPlace, LevelStartsWithTheCrosshairWhereThePointerWasLastSeen) {
+    mouse_x = 5;
+    mouse_y = 6;
+    begin({frame({test::motion(123, 45), test::key_down(SDLK_SPACE)}), frame()});
+    EXPECT_EQ(mouse_x, 123);
+    EXPECT_EQ(mouse_y, 45);
+}
+
+TEST_F(PointerPlace, ClickPassesThePrepareScreenAndTellsWhereThePointerIs) {
+    begin({frame({test::button_down(1, 200, 100)}), frame({}, {SDLK_ESCAPE})});
+    EXPECT_FALSE(input_->ran_out());
+    EXPECT_EQ(mouse_x, 200);
+    EXPECT_EQ(mouse_y, 100);
+}
+
+TEST_F(PointerPlace, CrosshairFollowsEveryKindOfMouseEvent) {
+    struct Step {
+        InputFrame input;
+        int32_t x, y;
+    };
+    const std::vector<Step> steps = {
+        {frame({test::motion(100, 100)}, {}, 100, 100), 100, 100},
+        {frame({test::motion(110, 100), test::key_down(SDLK_TAB)}, {SDLK_TAB}, 110, 100), 110, 100},
+        {frame({test::button_down(1, 120, 130)}, {}, 120, 130), 120, 130},
+        {frame({test::button_up(1, 140, 150)}, {}, 140, 150), 140, 150},
+        {frame({}, {}, 140, 150), 140, 150},
+        {frame({test::motion(150, 150), test::button_down(3, 160, 170)}, {}, 160, 170), 160, 170},
+        {frame({test::button_up(3, 180, 190), test::key_up(SDLK_TAB)}, {}, 180, 190), 180, 190},
+    };
+    std::vector<InputFrame> frames = {frame({test::key_down(SDLK_SPACE)})};
+    for (const Step& s : steps) frames.push_back(s.input);
+    begin(frames);
+    for (size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE("step " + std::to_string(i));
+        step();
+        EXPECT_EQ(mouse_x, steps[i].x);
+        EXPECT_EQ(mouse_y, steps[i].y);
+    }
+}
+
+TEST_F(PointerPlace, ShotAimsWhereTheClickWasMade) {
+    begin({frame({test::key_down(SDLK_SPACE)}),
+           frame({test::motion(50, 60), test::button_down(1, 400, 300), test::motion(600, 50)}, {}, 600, 50)});
+    const int before = launched_projectile_count();
+    step();
+    EXPECT_EQ(launched_projectile_count() - before, 1);
+    const Projectile* shot = the_shot();
+    ASSERT_NE(shot, nullptr);
+    EXPECT_LT(degrees_off(*shot, 400, 300), 4.0) << "aimed at the click";
+    EXPECT_GT(degrees_off(*shot, 600, 50), 20.0) << "not at where the pointer went on to";
+    EXPECT_EQ(mouse_x, 600) << "the crosshair is where the pointer went after the click";
+    EXPECT_EQ(mouse_y, 50);
+}
+
+TEST_F(PointerPlace, PlaneIsCalledWhereTheClickWasMade) {
+    begin({frame({test::key_down(SDLK_SPACE)}),
+           frame({test::motion(50, 60), test::button_down(3, 400, 300), test::motion(600, 50)}, {}, 600, 50)});
+    step();
+    ASSERT_TRUE(plane_active(PLAYER_PLANE_SLOT));
+    EXPECT_EQ(laser_energy, 9);
+    EXPECT_EQ(planes[PLAYER_PLANE_SLOT].target_x, 400);
+    EXPECT_EQ(planes[PLAYER_PLANE_SLOT].target_y, 300);
+}
 
 TEST_F(LevelLoop, MotionMovesTheMouseAndItStaysForTheNextLevel) {
     ready_vessel();

@@ -346,6 +346,35 @@ TEST_F(PadPlay, MouseAndStickTakeTurnsWithTheCrosshair) {
     EXPECT_EQ(input_->warped_y(), 60);
 }
 
+// The system pointer put where the stick took the crosshair comes back as a motion to that point,
+// a frame or two later: that echo neither pulls the crosshair back nor stops the stick's aim, and
+// the pointer goes wherever the crosshair goes.
+TEST_F(PadPlay, TheEchoOfThePointerMovedByTheStickPullsNothingBack) {
+    struct Step {
+        InputFrame input;
+        int32_t x;
+    };
+    const PadState right = axis(PAD_RIGHT_X, FULL);
+    const std::vector<Step> steps = {
+        {{{}, {}, 320, 240, right}, 336},
+        {{{test::motion(336, 240)}, {}, 336, 240, right}, 352},
+        {{{test::motion(352, 240)}, {}, 352, 240, right}, 368},
+        {{{test::motion(368, 240)}, {}, 368, 240}, 368},
+        {{{}, {}, 368, 240}, 368},
+    };
+    std::vector<InputFrame> frames{InputFrame{}};
+    for (const Step& s : steps) frames.push_back(s.input);
+    begin(frames);
+    for (size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE("step " + std::to_string(i));
+        step();
+        EXPECT_EQ(mouse_x, steps[i].x);
+        EXPECT_EQ(mouse_y, 240);
+    }
+    EXPECT_EQ(input_->warped_x(), 368);
+    EXPECT_EQ(input_->warped_y(), 240);
+}
+
 // A pad pulled out reads as no pad at all: nothing it held goes on, and the mouse and the keys
 // play as before.
 TEST_F(PadPlay, PadPulledOutLeavesNothingHeld) {

@@ -172,6 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
                        r.event(35, test::button_up(1, 320, 240));
                        r.hold(SDLK_TAB, 40, 45);
                        r.event(50, test::button_down(1, 320, 240));
+                       r.event(51, test::button_up(1, 320, 240));
                        r.event(51, test::motion(320, 240));
                    },
                    300,

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/font_fixture.h"
@@ -68,8 +69,11 @@ protected:
     std::vector<SDL_Surface*> made_;
 };
 
+// Clicks of the right and middle buttons, a release of the left one, a motion: none is an answer.
 std::vector<InputFrame> clicks_then_key() {
-    return {{{test::button_down(1, 5, 5), test::button_up(1, 5, 5), test::motion(7, 7)}, {}},
+    return {{{test::button_down(3, 5, 5), test::button_up(3, 5, 5), test::button_down(2, 6, 6), test::button_up(1, 6, 6),
+              test::motion(7, 7)},
+             {}},
             {{test::key_up(SDLK_a)}, {}},
             {{test::key_down(SDLK_SPACE), test::key_down(SENTINEL)}, {}}};
 }
@@ -86,7 +90,7 @@ TEST_F(ScreensTest, PrepareClearsShowsPictureAndCodeAndWaitsForAKey) {
     image_set.misc_images[MISC_PREPARE].y = 40;
     test::ScriptedPlatform input(clicks_then_key());
     show_prepare();
-    EXPECT_EQ(next_event().key.keysym.sym, SENTINEL) << "clicks do not end the screen, the key press does";
+    EXPECT_EQ(next_event().key.keysym.sym, SENTINEL) << "other clicks do not end the screen, the key press does";
     EXPECT_EQ(GetPixel(screen, 0, 0), 0u) << "cleared to black";
     expect_centred_picture(MISC_PREPARE);
     uint32_t ink = SDL_MapRGB(screen->format, 255, 255, 255);
@@ -128,6 +132,31 @@ TEST_F(ScreensTest, PadButtonPressEndsEveryAnyKeyScreen) {
              {{test::pad_button_down(PAD_B), test::key_down(SENTINEL)}, {}}});
         show();
         EXPECT_EQ(next_event().key.keysym.sym, SENTINEL);
+    }
+}
+
+// A left click ends every "press any key" screen as a key press does: a player holding only
+// the mouse passes them all.
+TEST_F(ScreensTest, LeftClickEndsEveryAnyKeyScreen) {
+    font_fixture::write_complete_font("font.bmp", 3);
+    menu.font = SDL_LoadBMP("font.bmp");
+    made_.push_back(menu.font);
+    const std::vector<std::pair<const char*, void (*)()>> screens = {
+        {"prepare", show_prepare},
+        {"level completed", show_level_completed},
+        {"game over", show_game_over},
+        {"help", [] { show_help(menu, screen); }},
+        {"top ten", [] { show_top_ten(menu, screen); }},
+    };
+    for (const auto& [name, show] : screens) {
+        SCOPED_TRACE(name);
+        std::vector<InputFrame> frames = clicks_then_key();
+        frames.insert(frames.begin() + 1, InputFrame{{test::button_down(1, 8, 9), test::key_down(SENTINEL)}, {}});
+        test::ScriptedPlatform input(frames);
+        show();
+        EXPECT_EQ(next_event().key.keysym.sym, SENTINEL) << "the left click ended the screen";
+        EXPECT_EQ(mouse_x, 8) << "and told where the pointer is";
+        EXPECT_EQ(mouse_y, 9);
     }
 }
 

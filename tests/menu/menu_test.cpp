@@ -228,6 +228,31 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- The pad and the mouse ----
 
+// The menu comes back after a run with the pointer still resting over exit, where the player left
+// it: the motion the window sends again picks nothing there either, and the next level's
+// crosshair starts where the pointer rests.
+TEST_F(MenuTest, PointerRestingOverAButtonPicksNothingWhenTheMenuComesBack) {
+    menu.main1 = solid(640, 480, 0, 0, 255);
+    menu.main2 = solid(640, 480, 255, 0, 0);
+    for (int b = 0; b < MENU_BUTTONS; ++b) {
+        int32_t* r = menu.buttons[b];
+        r[0] = 10, r[1] = 10 + 30 * b, r[2] = 100, r[3] = 20;
+    }
+    menu.selected = BUTTON_NEW_GAME;
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE("menu " + std::to_string(pass + 1));
+        mouse_x = 1;
+        mouse_y = 2;
+        test::ScriptedPlatform input({{{test::motion(60, 140)}, {}, 60, 140},
+                                      {{test::key_down(SDLK_RETURN)}, {SDLK_RETURN}, 60, 140}});
+        EXPECT_EQ(run_menu(menu, screen), MENU_START_RUN);
+        EXPECT_FALSE(input.ran_out());
+        EXPECT_EQ(menu.selected, BUTTON_NEW_GAME);
+        EXPECT_EQ(mouse_x, 60);
+        EXPECT_EQ(mouse_y, 140);
+    }
+}
+
 InputFrame pad_press(PadButton b) { return {{test::pad_button_down(b), test::pad_button_up(b)}, {}}; }
 InputFrame stick(PadAxis axis, int16_t value) { return {{test::pad_axis(axis, value)}, {}}; }
 InputFrame pointer(SDL_Event e) { return {{e}, {}}; }
@@ -285,6 +310,23 @@ INSTANTIATE_TEST_SUITE_P(
                       0,
                       MENU_START_RUN},
         HighlightCase{"ClickChoosesTheButtonUnderIt", 0, {click(109, 149)}, 4, MENU_LEAVE},
+        // The window appearing under a pointer that rests over exit sends a motion to where the
+        // pointer already was when the menu came up: that picks nothing. The first move does.
+        HighlightCase{"PointerRestingOverAButtonPicksNothing",
+                      0,
+                      {{{test::motion(60, 140)}, {}, 60, 140}, {{test::motion(60, 140)}, {}, 60, 140}, press(SDLK_RETURN)},
+                      0,
+                      MENU_START_RUN},
+        HighlightCase{"RestingPointerPicksOnceItMoves",
+                      0,
+                      {{{test::motion(60, 140)}, {}, 60, 140}, {{test::motion(61, 140)}, {}, 61, 140}, press(SDLK_RETURN)},
+                      4,
+                      MENU_LEAVE},
+        HighlightCase{"RestingPointerPicksOnceItMovesAndComesBack",
+                      0,
+                      {{{test::motion(60, 140)}, {}, 60, 140}, {{test::motion(60, 20)}, {}, 60, 20}, {{test::motion(60, 140)}, {}, 60, 140}, press(SDLK_RETURN)},
+                      4,
+                      MENU_LEAVE},
         HighlightCase{"ClicksOutsideOrOfOtherButtonsDoNothing",
                       4,
                       {click(110, 15), click(50, 30), click(9, 15), click(60, 20, SDL_BUTTON_RIGHT), click(60, 20, SDL_BUTTON_MIDDLE),
@@ -399,7 +441,9 @@ TEST_P(LevelCode, StartsAtTheLevelWithTheEarlierParScores) {
     EXPECT_EQ(output.out(), c.log);
     EXPECT_EQ(current_level, c.level);
     EXPECT_EQ(score, c.score);
-    EXPECT_EQ(laser_energy, 1) << "a run started by code keeps its plane calls";
+    // A run started by code begins with a new game's plane calls, whatever the last run left;
+    // a code that fails leaves them alone.
+    EXPECT_EQ(laser_energy, c.result == MENU_START_RUN ? 3 : 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(

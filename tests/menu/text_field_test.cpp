@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,82 @@ INSTANTIATE_TEST_SUITE_P(
         PickerCase{"WithoutAPadAtOpenTheFirstPressOnlyShowsTheLetter", "", {A, A}, 50, 100, "A", false},
         PickerCase{"RemovingActsAtOnceAndShowsTheLetter", "xy", {B, A}, 50, 100, "xA", false}),
     [](const testing::TestParamInfo<PickerCase>& info) { return std::string(info.param.name); });
+
+// ---- The picker held: each frame of the field is a millisecond ----
+
+// `event`, then `frames` frames with nothing new.
+std::vector<SDL_Event> then_idle(SDL_Event event, int frames) {
+    SDL_Event nothing;
+    std::memset(&nothing, 0, sizeof nothing);
+    nothing.type = SDL_NOEVENT;
+    std::vector<SDL_Event> events = {event};
+    events.insert(events.end(), size_t(frames), nothing);
+    return events;
+}
+
+std::vector<SDL_Event> joined(std::initializer_list<std::vector<SDL_Event>> parts) {
+    std::vector<SDL_Event> events;
+    for (const std::vector<SDL_Event>& part : parts) events.insert(events.end(), part.begin(), part.end());
+    return events;
+}
+
+// Held up or down, the picker turns on by itself after half a second, then ten letters a second,
+// until it is let go; the stick held past half way does the same.
+INSTANTIATE_TEST_SUITE_P(
+    Held, LetterPicker,
+    testing::Values(
+        PickerCase{"UpHeldRepeatsAfterADelay",
+                   "",
+                   joined({then_idle(UP, 799), then_idle(test::pad_button_up(PAD_DPAD_UP), 600), {A}}),
+                   50,
+                   100,
+                   "E"},
+        PickerCase{"UpLetGoBeforeTheDelayStepsOnce",
+                   "",
+                   joined({then_idle(UP, 450), then_idle(test::pad_button_up(PAD_DPAD_UP), 600), {A}}),
+                   50,
+                   100,
+                   "B"},
+        PickerCase{"DownHeldRepeatsBack",
+                   "",
+                   joined({then_idle(DOWN, 599), then_idle(test::pad_button_up(PAD_DPAD_DOWN), 600), {A}}),
+                   50,
+                   100,
+                   "\xFA"},
+        PickerCase{"StickHeldRepeatsUntilItComesBack",
+                   "",
+                   joined({then_idle(stick_y(-20000), 799), then_idle(stick_y(0), 600), {A}}),
+                   50,
+                   100,
+                   "E"},
+        PickerCase{"OtherButtonsLetGoDoNotStopTheRepeat",
+                   "",
+                   joined({then_idle(UP, 10), then_idle(test::pad_button_up(PAD_DPAD_DOWN), 649), then_idle(test::pad_button_up(PAD_DPAD_UP), 600), {A}}),
+                   50,
+                   100,
+                   "D"}),
+    [](const testing::TestParamInfo<PickerCase>& info) { return std::string(info.param.name); });
+
+// With a pad connected the field says, at the foot of the screen, how the pad enters letters;
+// without one it says nothing there.
+TEST_F(FontTest, APadsPlayerIsToldHowItEntersLetters) {
+    font_fixture::write_complete_font("font.bmp", 3);
+    SetCurrentFont(load("font.bmp"));
+    for (const bool pad_at_open : {true, false}) {
+        SCOPED_TRACE(pad_at_open ? "a pad connected" : "no pad");
+        SDL_FillRect(screen, nullptr, 0);
+        test::ScriptedPlatform input(picking({}, pad_at_open));
+        char text[10] = "";
+        ReadText(screen, 100, 200, 100, text, sizeof text);
+        int inked = 0;
+        for (int y = screen->h - current_font.height - 4; y < screen->h; ++y)
+            for (int x = 0; x < screen->w; ++x) inked += pixel(x, y) == colour(font_fixture::INK) ? 1 : 0;
+        if (pad_at_open)
+            EXPECT_GT(inked, 100) << "a line of text at the foot of the screen";
+        else
+            EXPECT_EQ(inked, 0);
+    }
+}
 
 TEST_F(FontTest, TypingHidesTheLetterUntilTheNextPadPress) {
     font_fixture::write_complete_font("font.bmp", 3);

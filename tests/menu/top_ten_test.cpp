@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <cctype>
 #include <csignal>
 #include <memory>
 #include <string>
@@ -234,6 +235,25 @@ TEST_F(HighScoreScreen, ShowsTheScoreCentredBelowTheFieldAndACursorWhereTheNextL
     EXPECT_FALSE(ink(FIELD_X + 12, FIELD_Y));
     EXPECT_EQ(top_ten_table.entries[6].score, 700);
     EXPECT_STREQ(top_ten_table.entries[6].name, "Orc");
+}
+
+// The field stops at the seven letters the table keeps: what it shows is what is stored. The
+// field is 48 pixels wide, room for sixteen of the fixture's glyphs.
+TEST_F(HighScoreScreen, NameFieldStopsAtWhatTheTableKeeps) {
+    std::vector<test::InputFrame> frames = {{{test::key_up(SDLK_RETURN)}, {}}};
+    for (char c : std::string("Maximilian"))
+        frames.push_back({{test::key_down(SDLKey(std::tolower(c)), uint16_t(c)), test::key_up(SDLKey(std::tolower(c)))}, {}});
+    frames.push_back({{test::key_down(SDLK_RETURN, 13)}, {}});
+    frames.push_back({{test::key_up(SDLK_RETURN)}, {}});
+    test::ScriptedPlatform input(frames);
+    enter_high_score(m_, screen);
+    EXPECT_FALSE(input.ran_out());
+    EXPECT_STREQ(top_ten_table.entries[6].name, "Maximil");
+    // Nothing is drawn past the seventh letter and the cursor after it.
+    const int shown_to = FIELD_X + MeasureText("Maximil") + MeasureText("|");
+    ASSERT_LT(shown_to, FIELD_X + MeasureText("Maximilian"));
+    for (int x = shown_to; x < FIELD_X + 8 * current_font.height; ++x)
+        for (int y = FIELD_Y; y < FIELD_Y + 4; ++y) EXPECT_FALSE(ink(x, y)) << "ink at " << x << "," << y;
 }
 
 // Raises SIGTERM in the wait of a given frame; puts the game's signal handling back afterwards.

@@ -42,14 +42,18 @@ public:
 constexpr int CENTRE_X = 320, CENTRE_Y = 240;
 constexpr int FAR_X = 320, FAR_Y = 168;
 
-// Hold the left button on (x, y) for the given number of frames: a motion, then a press that
-// stays the frame's event, so the gun fires whenever it has reloaded.
+// Hold the left button on (x, y) for the given number of frames: the last hold let go and a
+// motion, then a press held on, so the gun fires whenever it has reloaded.
 void hold_fire(std::vector<test::InputFrame>& frames, int x, int y, int count) {
     for (int i = 0; i < count; ++i) {
         test::InputFrame f;
         f.mouse_x = x;
         f.mouse_y = y;
-        if (i == 0) f.events.push_back(test::motion(x, y));
+        if (i == 0) {
+            // The hand lets go of the button held for the last point, moves, and presses again.
+            f.events.push_back(test::button_up(SDL_BUTTON_LEFT, x, y));
+            f.events.push_back(test::motion(x, y));
+        }
         if (i == 1) f.events.push_back(test::button_down(SDL_BUTTON_LEFT, x, y));
         frames.push_back(f);
     }

@@ -320,7 +320,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<CallCase>& info) { return std::string(info.param.name); });
 
 // A call is not lost when the release of a quick click or the pointer's motion follows the press
-// within its frame; the plane heads for where the pointer is at the end of that frame.
+// within its frame; the plane heads for where the click was made, not where the pointer went on to.
 TEST_F(PlaneCalls, PressFollowedByOtherEventsInItsFrameStillCalls) {
     hovering_type(PLAYER_PLANE_TYPE);
     laser_energy = 3;
@@ -331,8 +331,8 @@ TEST_F(PlaneCalls, PressFollowedByOtherEventsInItsFrameStillCalls) {
            310}});
     EXPECT_EQ(laser_energy, 2);
     ASSERT_TRUE(plane_active(PLAYER_PLANE_SLOT));
-    EXPECT_EQ(planes[PLAYER_PLANE_SLOT].target_x, 210);
-    EXPECT_EQ(planes[PLAYER_PLANE_SLOT].target_y, 310);
+    EXPECT_EQ(planes[PLAYER_PLANE_SLOT].target_x, 200);
+    EXPECT_EQ(planes[PLAYER_PLANE_SLOT].target_y, 300);
 }
 
 TEST_F(PlaneCalls, EnemyPlaneSetsOffInTheFirstFrameAtTheVessel) {

@@ -319,7 +319,9 @@ private:
 
 enum class Screen { Intro,
                     Credits,
-                    NameEntry };
+                    NameEntry,
+                    Menu,
+                    Level };
 
 struct TimedCase {
     const char* name;
@@ -339,6 +341,13 @@ protected:
             frames.resize(INTRO_FRAMES);
             frames.push_back(press(SDLK_UP));  // the highlight wraps to the exit button
             frames.push_back(press(SDLK_RETURN));
+        } else if (where == Screen::Menu) {
+            // Past the intro by a release that the menu reads as nothing; it then waits live.
+            frames.resize(INTRO_FRAMES);
+            frames.push_back({{test::key_up(SDLK_SPACE)}, {}, 0, 0});
+        } else if (where == Screen::Level) {
+            // Into the first level, whose frames then run on the real clock.
+            frames = into_a_level({{{test::key_up(SDLK_SPACE)}, {}, 0, 0}});
         } else if (where == Screen::NameEntry) {
             std::string low_table;
             for (int i = 0; i < 10; ++i) low_table += "Low -100 1\n";
@@ -358,7 +367,8 @@ protected:
 };
 
 // A signal on a screen that is waiting on real time (an intro picture's 3.5 seconds, the rising
-// credits, the name field's blinking cursor) ends the program within half a second. The time is
+// credits, the name field's blinking cursor, the menu, a level's paced frames) ends the program
+// within half a second. The time is
 // taken from the signal to the end of the process, so a busy machine's slow start does not count.
 TEST_P(StopInTime, EndsWithinHalfASecondOfTheSignal) {
     const TimedCase& c = GetParam();
@@ -424,8 +434,65 @@ INSTANTIATE_TEST_SUITE_P(Screens, StopInTime,
                                          TimedCase{"CreditsByHangUp", Screen::Credits, SIGHUP},
                                          TimedCase{"CreditsKilled", Screen::Credits, SIGKILL},
                                          TimedCase{"NameEntryByHangUp", Screen::NameEntry, SIGHUP},
-                                         TimedCase{"NameEntryByInterrupt", Screen::NameEntry, SIGINT}),
+                                         TimedCase{"NameEntryByInterrupt", Screen::NameEntry, SIGINT},
+                                         TimedCase{"MenuByInterrupt", Screen::Menu, SIGINT},
+                                         TimedCase{"MenuByTerminate", Screen::Menu, SIGTERM},
+                                         TimedCase{"LevelByInterrupt", Screen::Level, SIGINT},
+                                         TimedCase{"LevelByTerminate", Screen::Level, SIGTERM}),
                          [](const testing::TestParamInfo<TimedCase>& info) { return std::string(info.param.name); });
+
+// Once the stop's saving is done, a way out that stalls (an audio device waiting for its buffers
+// to play out, a thread slow to end) still ends the process within half a second of the catch,
+// with the status of a clean stop.
+TEST(StopInTimeWayOut, AStalledWayOutStillEndsWithinHalfASecond) {
+    timespec start{};
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        install_stop_signals();
+        raise(SIGTERM);
+        try {
+            stop_point();
+        } catch (const GameStopped&) {
+            stop_handled();
+        }
+        finish_stop_in_time();
+        sleep(3);  // the stalled way out
+        stop_finished();
+        _exit(7);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    const double elapsed = seconds_since(start);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_LT(elapsed, 0.5);
+    std::printf("a stalled way out ended %.3f s after the stop\n", elapsed);
+}
+
+// A way out in time is not cut short: the game returns from its main as it always did.
+TEST(StopInTimeWayOut, AWayOutInTimeEndsNormally) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        install_stop_signals();
+        raise(SIGTERM);
+        try {
+            stop_point();
+        } catch (const GameStopped&) {
+            stop_handled();
+        }
+        finish_stop_in_time();
+        stop_finished();
+        usleep(600000);  // past the deadline: the watch has gone
+        _exit(7);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 7);
+}
 
 TEST_F(Stop, LeavingTheMenuStillShowsTheCredits) {
     std::vector<InputFrame> frames(INTRO_FRAMES);
