@@ -1,5 +1,6 @@
 // Playing a level with a pad: the crosshair's stick, the sticks, triggers and buttons in terms of
-// the keys and the mouse, buttons held across a screen, and a pad that comes and goes.
+// the keys and the mouse, and a pad that comes and goes (buttons held across a screen are in
+// held_test.cpp, with the keys).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -403,70 +404,5 @@ TEST_F(PadPlay, PadPulledOutLeavesNothingHeld) {
     step();
     EXPECT_EQ(launched_projectile_count() - before, 3) << "the mouse fires";
 }
-
-// Start and Back keep the rules of P and Escape: the press that ends the pause or answers the
-// prepare screen is that answer only, however long it is held.
-class PadHeld : public PadPlay, public testing::WithParamInterface<int> {};
-
-// A press of `button` held for `frames` frames, then its release in a frame of its own.
-void press(std::vector<PadRun>& runs, PadButton button, int frames) {
-    runs.push_back({frames, pad_holding({button}), {pad_button_down(button)}});
-    runs.push_back({1, NO_PAD, {pad_button_up(button)}});
-}
-
-// Back pressed to leave, then Start for the game-over screen, which also ends a pause opened by
-// mistake instead of waiting for ever. Returns the index of the recorded frame in which Back is
-// pressed.
-size_t leave(std::vector<PadRun>& runs) {
-    runs.push_back({3, NO_PAD});
-    size_t back_frame = 0;
-    for (const PadRun& run : runs) back_frame += size_t(run.frames);
-    press(runs, PAD_BACK, 1);
-    runs.push_back({1, NO_PAD, {pad_button_down(PAD_START)}});
-    return back_frame;
-}
-
-// The level's first two frames see recorded frame 0; so left in recorded frame E, it has played
-// E + 2 frames, less those spent in pauses.
-int32_t frames_until(size_t back_frame) { return int32_t(back_frame) + 2; }
-
-TEST_P(PadHeld, EveryPressOfStartEndsOrOpensThePauseOnce) {
-    const int hold = GetParam();
-    std::vector<PadRun> runs = {{3, NO_PAD}};
-    for (int pressing = 0; pressing < 4; ++pressing) {  // open, resume, open, resume
-        press(runs, PAD_START, hold);
-        runs.push_back({3, NO_PAD});
-    }
-    const size_t back_frame = leave(runs);
-    test::ScriptedPlatform input(level_input(recording(runs)));
-    EXPECT_EQ(play_level(), LEVEL_LOST);
-    EXPECT_FALSE(input.ran_out()) << "a held Start opened the pause again";
-    const int paused_frames = 2 * (hold + 1 + 3);
-    EXPECT_EQ(frame_count, frames_until(back_frame) - paused_frames);
-}
-
-TEST_P(PadHeld, BackThatAnswersThePrepareScreenStartsTheLevel) {
-    std::vector<PadRun> runs;
-    press(runs, PAD_BACK, GetParam());
-    const size_t back_frame = leave(runs);
-    test::ScriptedPlatform input(level_input(recording(runs)));
-    EXPECT_EQ(play_level(), LEVEL_LOST);
-    EXPECT_FALSE(input.ran_out());
-    EXPECT_EQ(frame_count, frames_until(back_frame)) << "left by the second Back, not the first";
-}
-
-TEST_P(PadHeld, StartThatAnswersThePrepareScreenDoesNotPause) {
-    std::vector<PadRun> runs;
-    press(runs, PAD_START, GetParam());
-    const size_t back_frame = leave(runs);
-    test::ScriptedPlatform input(level_input(recording(runs)));
-    EXPECT_EQ(play_level(), LEVEL_LOST);
-    EXPECT_FALSE(input.ran_out()) << "the pause opened";
-    EXPECT_EQ(frame_count, frames_until(back_frame));
-}
-
-INSTANTIATE_TEST_SUITE_P(Frames, PadHeld, testing::Values(1, 4, 16), [](const testing::TestParamInfo<int>& info) {
-    return "Held" + std::to_string(info.param) + "Frames";
-});
 
 }  // namespace
