@@ -18,6 +18,7 @@ export SDL_AUDIODRIVER=dummy
 status=0
 for scale in 2 3; do
   echo "--- window scale $scale"
-  SDL12COMPAT_WINDOW_SCALING=$scale "$program" || status=1
+  # KELPWAR_E2E_PRELOAD: libraries to keep loaded in the program (tests/e2e/CMakeLists.txt).
+  LD_PRELOAD="${KELPWAR_E2E_PRELOAD:-${LD_PRELOAD:-}}" SDL12COMPAT_WINDOW_SCALING=$scale "$program" || status=1
 done
 exit "$status"
