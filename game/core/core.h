@@ -99,6 +99,16 @@ inline int32_t clamp_to_int(int64_t value) {
     if (value < INT32_MIN) return INT32_MIN;
     return static_cast<int32_t>(value);
 }
+// A rectangle from wide numbers (a script's, a font's), or false when it is empty or its corner
+// cannot lie on a surface; a side longer than SDL's rectangles hold is cut to the longest.
+inline bool make_rect(int64_t x, int64_t y, int64_t w, int64_t h, SDL_Rect& rect) {
+    if (w <= 0 || h <= 0 || x < INT16_MIN || x > INT16_MAX || y < INT16_MIN || y > INT16_MAX) return false;
+    rect.x = Sint16(x);
+    rect.y = Sint16(y);
+    rect.w = Uint16(w < UINT16_MAX ? w : UINT16_MAX);
+    rect.h = Uint16(h < UINT16_MAX ? h : UINT16_MAX);
+    return true;
+}
 // x mod n for a divisor read from a file: 0 when n is 0 (instead of a crash).
 int32_t safe_mod(int32_t x, int32_t n);
 // x / n for a divisor read from a file: 0 when n is 0, and no overflow for INT_MIN / -1.

@@ -93,16 +93,6 @@ void read_numbers(ScriptReader& script, const MenuKey& key, int32_t* v) {
     }
 }
 
-// A rectangle from numbers of a script, or false when it is empty or cannot lie on a surface.
-bool make_rect(int64_t x, int64_t y, int64_t w, int64_t h, SDL_Rect& rect) {
-    if (w <= 0 || h <= 0 || x < INT16_MIN || x > INT16_MAX || y < INT16_MIN || y > INT16_MAX) return false;
-    rect.x = Sint16(x);
-    rect.y = Sint16(y);
-    rect.w = Uint16(std::min<int64_t>(w, UINT16_MAX));
-    rect.h = Uint16(std::min<int64_t>(h, UINT16_MAX));
-    return true;
-}
-
 // The button whose rectangle holds the point, MENU_NONE for none; the first one listed wins where
 // rectangles overlap.
 int button_at(const Menu& m, int x, int y) {

@@ -42,18 +42,6 @@ enum class PadEdit { NONE,
                      REMOVE,
                      FINISH };
 
-bool fits_sint16(int64_t v) { return v >= INT16_MIN && v <= INT16_MAX; }
-
-// A rectangle from wide numbers, or false when it is empty or cannot be placed.
-bool make_rect(int64_t x, int64_t y, int64_t w, int64_t h, SDL_Rect& rect) {
-    if (w <= 0 || h <= 0 || !fits_sint16(x) || !fits_sint16(y)) return false;
-    rect.x = Sint16(x);
-    rect.y = Sint16(y);
-    rect.w = Uint16(std::min<int64_t>(w, UINT16_MAX));
-    rect.h = Uint16(std::min<int64_t>(h, UINT16_MAX));
-    return true;
-}
-
 // Updates the part of rect that lies on the surface.
 void update_on_screen(SDL_Surface* surface, const SDL_Rect& rect) {
     int left = std::max<int>(rect.x, 0);
