@@ -232,6 +232,7 @@ struct RunPicture {
     int32_t offset_pitch = 0;         // the pitch, in pixels, of the surfaces CellRun::offset is for
     std::vector<int32_t> cell_first;  // cells + 1 entries: cell c's runs are [cell_first[c], cell_first[c + 1])
     std::vector<CellRun> cell_runs;
+    std::vector<uint64_t> narrow;  // narrow cells' rows as CellSource::narrow holds them; else empty
 };
 
 // Slot i belongs to the surface whose unused1 field holds i + 1. SDL leaves that field alone and
@@ -300,6 +301,24 @@ void keep_cells(RunPicture& p, int pitch) {
         }
     }
     p.cell_first[size_t(p.cells)] = static_cast<int32_t>(p.cell_runs.size());
+    if (p.cell_w > NARROW_CELL_COLUMNS || p.h > NARROW_CELL_ROWS) return;
+    p.narrow.assign(size_t(p.cells) * size_t(p.h) * 2, 0);
+    for (int c = 0; c < p.cells; ++c) {
+        Uint16 row_pixels[NARROW_CELL_ROWS][NARROW_CELL_COLUMNS] = {};
+        Uint16 row_mask[NARROW_CELL_ROWS][NARROW_CELL_COLUMNS] = {};
+        for (int32_t r = p.cell_first[size_t(c)]; r < p.cell_first[size_t(c) + 1]; ++r) {
+            const CellRun& run = p.cell_runs[size_t(r)];
+            for (int32_t i = 0; i < run.length; ++i) {
+                row_pixels[run.dy][run.dx + i] = p.pixels[size_t(run.first + i)];
+                row_mask[run.dy][run.dx + i] = 0xffff;
+            }
+        }
+        for (int y = 0; y < p.h; ++y) {
+            uint64_t* row = &p.narrow[(size_t(c) * size_t(p.h) + size_t(y)) * 2];
+            std::memcpy(&row[0], row_pixels[y], sizeof row[0]);
+            std::memcpy(&row[1], row_mask[y], sizeof row[1]);
+        }
+    }
 }
 
 // Keeps a picture's opaque runs for the game's own copy onto surfaces of format (a 16-bit one):
@@ -477,6 +496,31 @@ inline bool draw_cell(const RunPicture& p, int64_t sx, int64_t sy, int64_t w, in
     return draw_whole_cell(p, c, surface, dx, dy);
 }
 
+// Whether SDL's blit of picture onto surface is a plain copy of the bytes that the game can do
+// itself: an opaque picture (no colour key, no blending) in the surface's 16-bit format, both with
+// their pixels at hand without locking. The seabed is such a copy of the whole screen every frame,
+// and SDL's copy writes it past the caches: every picture drawn over it, and the flip that reads
+// it, would fetch the screen back from memory.
+bool copies_plainly(const SDL_Surface* picture, const SDL_Surface* surface) {
+    if (picture == surface) return false;  // rows that may overlap: SDL's blit knows their order
+    if (picture->flags & (SDL_SRCCOLORKEY | SDL_SRCALPHA)) return false;
+    if (!picture->pixels || !surface->pixels || SDL_MUSTLOCK(picture) || SDL_MUSTLOCK(surface)) return false;
+    const SDL_PixelFormat* from = picture->format;
+    const SDL_PixelFormat* to = surface->format;
+    return from && to && from->BytesPerPixel == 2 && to->BytesPerPixel == 2 && from->Rmask == to->Rmask &&
+           from->Gmask == to->Gmask && from->Bmask == to->Bmask && from->Amask == to->Amask;
+}
+
+// Copies the part [x0, x1) x [y0, y1) of the picture to (tx, ty) of surface row by row; the part
+// is already clipped to both.
+void copy_rows(const SDL_Surface* picture, int64_t x0, int64_t y0, int64_t x1, int64_t y1, SDL_Surface* surface,
+               int64_t tx, int64_t ty) {
+    const size_t bytes = size_t(x1 - x0) * sizeof(Uint16);
+    const Uint8* from = static_cast<const Uint8*>(picture->pixels) + size_t(y0) * picture->pitch + size_t(x0) * 2;
+    Uint8* to = static_cast<Uint8*>(surface->pixels) + size_t(ty) * surface->pitch + size_t(tx) * 2;
+    for (int64_t y = y0; y < y1; ++y, from += picture->pitch, to += surface->pitch) std::memcpy(to, from, bytes);
+}
+
 // A surface that shows the part of another from (x, y) on, sharing its pixels, with its palette,
 // colour key and alpha: SDL's rectangles hold 16-bit positions, and a long strip's far frames lie
 // beyond them. The other surface must stay locked while the view is used.
@@ -636,6 +680,10 @@ void blit_part(SDL_Surface* picture, int64_t sx, int64_t sy, int64_t w, int64_t 
         draw_runs(*runs, int(x0), int(y0), int(x1), int(y1), surface, int(tx), int(ty));
         return;
     }
+    if (copies_plainly(picture, surface)) {
+        copy_rows(picture, x0, y0, x1, y1, surface, tx, ty);
+        return;
+    }
     sdl_blit(picture, x0, y0, x1 - x0, y1 - y0, surface, tx, ty);
 }
 
@@ -650,11 +698,24 @@ CellSource prepare_cells(SDL_Surface* picture, int64_t cell_width, SDL_Surface* 
     source.cell_width = cell_width;
     if (!picture || !surface || picture->locked || surface->locked) return source;
     const RunPicture* runs = runs_for(picture, surface);
-    if (runs && runs->cell_w == cell_width) source.runs = runs;
+    if (!runs || runs->cell_w != cell_width) return source;
+    source.runs = runs;
+    if (!runs->narrow.empty()) {
+        const SDL_Rect& clip = surface->clip_rect;
+        source.narrow = runs->narrow.data();
+        source.cells = runs->cells;
+        source.rows = runs->h;
+        source.pixels = static_cast<Uint16*>(surface->pixels);
+        source.pitch = surface->pitch / int64_t(sizeof(Uint16));
+        source.x_min = clip.x;
+        source.x_max = int64_t(clip.x) + clip.w - NARROW_CELL_COLUMNS;
+        source.y_min = clip.y;
+        source.y_max = int64_t(clip.y) + clip.h - runs->h;
+    }
     return source;
 }
 
-void copy_cell(const CellSource& source, int64_t cell, int64_t x, int64_t y) {
+void copy_cell_by_runs(const CellSource& source, int64_t cell, int64_t x, int64_t y) {
     const auto* runs = static_cast<const RunPicture*>(source.runs);
     if (runs && cell >= 0 && cell < runs->cells && draw_whole_cell(*runs, cell, source.surface, x, y)) return;
     int64_t sx = 0;

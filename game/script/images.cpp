@@ -241,9 +241,7 @@ void draw_seabed(SDL_Surface* surface) {
     }
     if (seabed_index < 0 || seabed_index > last || seabed_index >= MAX_SEABEDS || !surface) return;
     SDL_Surface* picture = image_set.seabed[seabed_index].image;
-    if (!picture) return;
-    SDL_Rect place = {0, 0, 0, 0};
-    SDL_BlitSurface(picture, nullptr, surface, &place);
+    blit_whole(picture, 0, 0, surface);
 }
 
 void reset_seabed_animation() {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -225,10 +226,40 @@ struct CellSource {
     SDL_Surface* surface = nullptr;
     int64_t cell_width = 0;
     const void* runs = nullptr;  // the game's own copy of the cells; nullptr: SDL draws each
+    // Cells of at most NARROW_CELL_COLUMNS columns and NARROW_CELL_ROWS rows (the particles' 3x3
+    // frames) hold each row as four pixels and a mask of the opaque ones: a row is merged into
+    // the surface in one load and one store, with no run to walk. Used where the four columns
+    // from (x, y) and the cell's rows lie inside the clip rectangle: x in [x_min, x_max], y in
+    // [y_min, y_max]. narrow is nullptr when the picture's cells are not narrow.
+    const uint64_t* narrow = nullptr;  // per cell, per row: the pixels, then the mask
+    int64_t cells = 0;
+    int64_t rows = 0;
+    Uint16* pixels = nullptr;  // the surface's
+    int64_t pitch = 0;         // in pixels
+    int64_t x_min = 0, x_max = -1, y_min = 0, y_max = -1;
 };
+constexpr int NARROW_CELL_COLUMNS = 4;
+constexpr int NARROW_CELL_ROWS = 8;
 CellSource prepare_cells(SDL_Surface* picture, int64_t cell_width, SDL_Surface* surface);
+// Any cell copy_cell does not merge itself.
+void copy_cell_by_runs(const CellSource& source, int64_t cell, int64_t x, int64_t y);
 // The same as blit_part of frame `cell` (columns cell * cell_width on) at (x, y).
-void copy_cell(const CellSource& source, int64_t cell, int64_t x, int64_t y);
+inline void copy_cell(const CellSource& source, int64_t cell, int64_t x, int64_t y) {
+    if (source.narrow && uint64_t(cell) < uint64_t(source.cells) && x >= source.x_min && x <= source.x_max &&
+        y >= source.y_min && y <= source.y_max) {
+        const int64_t rows = source.rows, pitch = source.pitch;
+        const uint64_t* row = source.narrow + cell * rows * 2;
+        Uint16* target = source.pixels + y * pitch + x;
+        for (int64_t r = 0; r < rows; ++r, row += 2, target += pitch) {
+            uint64_t four;
+            std::memcpy(&four, target, sizeof four);
+            four = (four & ~row[1]) | row[0];
+            std::memcpy(target, &four, sizeof four);
+        }
+        return;
+    }
+    copy_cell_by_runs(source, cell, x, y);
+}
 void free_animation(Animation& entry);
 // Reads a level's images.scr. Limits: a section past its table writes its limit line per record
 // and keeps the first entries; an eleventh "zamerovac" or "misc" picture is not loaded and gets

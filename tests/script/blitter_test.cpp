@@ -237,6 +237,37 @@ TEST_P(BlitterTable, CellsCopyWhatSdlDraws) {
     free_bitmap(picture);
 }
 
+// Cells of up to four columns are merged four pixels at a time where those four columns lie
+// inside the clip rectangle: at every place near the edges the pixels beside the cell stay.
+TEST_F(Blitter, NarrowCellsAtEveryPlaceNearTheEdges) {
+    for (const PictureCase& c : picture_cases()) {
+        const int fw = c.width / c.frames;
+        if (fw > NARROW_CELL_COLUMNS || c.height > NARROW_CELL_ROWS) continue;
+        SCOPED_TRACE(c.name);
+        test::write_bmp8("pic.bmp", c.width, c.height, c.pixels, c.palette);
+        SDL_Surface* picture = load_display_bitmap("pic.bmp", c.colour_key);
+        ASSERT_NE(picture, nullptr);
+        constexpr int W = 12, H = 10;
+        TwoTargets targets(W, H);
+        const SDL_Rect inner = {3, 2, 6, 5};
+        for (const SDL_Rect* clip : {static_cast<const SDL_Rect*>(nullptr), &inner}) {
+            for (int64_t frame : {int64_t(0), int64_t(c.frames - 1)}) {
+                for (int64_t y = -c.height; y <= H; ++y) {
+                    for (int64_t x = -fw; x <= W; ++x) {
+                        SCOPED_TRACE(testing::Message() << "frame " << frame << " at " << x << "," << y
+                                                        << (clip ? " inside a clip rectangle" : ""));
+                        targets.reset(clip);
+                        copy_cell(prepare_cells(picture, fw, targets.ours()), frame, x, y);
+                        sdl_blit(picture, {"Frame", frame * fw, 0, fw, c.height}, targets.sdls(), x, y);
+                        ASSERT_TRUE(targets.same());
+                    }
+                }
+            }
+        }
+        free_bitmap(picture);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Pictures, BlitterTable, testing::ValuesIn(picture_cases()),
                          [](const testing::TestParamInfo<PictureCase>& info) { return std::string(info.param.name); });
 
@@ -295,6 +326,45 @@ TEST_F(Blitter, SdlDrawsWhatTheCopyCannot) {
     blit_part(picture, 0, 0, 12, 7, targets.ours(), 3, 2);
     sdl_blit(picture, {"Whole", 0, 0, 12, 7}, targets.sdls(), 3, 2);
     EXPECT_TRUE(targets.same());
+    free_bitmap(picture);
+}
+
+// Opaque pictures higher than those of play keep no runs; one in the target's format (the seabed)
+// is copied row by row by the game, and writes what SDL's blit writes, cut by the picture's and
+// the target's edges and the clip rectangle alike. Onto a 32-bit target SDL still draws it.
+TEST_F(Blitter, TallOpaquePicturesCopyWhatSdlDraws) {
+    constexpr int PW = 6, PH = 140;
+    test::write_bmp8("tall.bmp", PW, PH, pattern(PW, PH, [](int x, int y) { return (x * 3 + y) % 8; }), COLOURS);
+    SDL_Surface* picture = load_display_bitmap("tall.bmp", 0);
+    ASSERT_NE(picture, nullptr);
+    ASSERT_FALSE(blits_directly(picture, screen));
+    constexpr int W = 20, H = 150;
+    TwoTargets targets(W, H);
+    const SDL_Rect inner = {4, 9, 9, 120};
+    for (const SDL_Rect* clip : {static_cast<const SDL_Rect*>(nullptr), &inner}) {
+        for (const Part& part : parts_of(PW, PH, 1)) {
+            for (int64_t y : places(H, int(part.h))) {
+                for (int64_t x : places(W, int(part.w))) {
+                    SCOPED_TRACE(testing::Message() << part.name << " at " << x << "," << y
+                                                    << (clip ? " inside a clip rectangle" : ""));
+                    targets.reset(clip);
+                    blit_part(picture, part.x, part.y, part.w, part.h, targets.ours(), x, y);
+                    sdl_blit(picture, part, targets.sdls(), x, y);
+                    ASSERT_TRUE(targets.same());
+                }
+            }
+        }
+    }
+    SDL_Surface* wide[2];
+    for (SDL_Surface*& s : wide) {
+        s = SDL_CreateRGBSurface(SDL_SWSURFACE, W, H, 32, 0xff0000, 0xff00, 0xff, 0);
+        ASSERT_NE(s, nullptr);
+        SDL_FillRect(s, nullptr, 0x123456);
+    }
+    blit_whole(picture, 3, 4, wide[0]);
+    sdl_blit(picture, {"Whole", 0, 0, PW, PH}, wide[1], 3, 4);
+    EXPECT_TRUE(TwoTargets::same_pixels(wide[0], wide[1]));
+    for (SDL_Surface* s : wide) SDL_FreeSurface(s);
     free_bitmap(picture);
 }
 
