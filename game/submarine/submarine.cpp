@@ -309,18 +309,54 @@ void update_submarine(Submarine& sub, int left, int right, int fire, int switch_
     spawn_particles(sub.screen_x, sub.screen_y, behind, k * 0.5f, 30, 29, WAKE_IMAGE, 1, 1, 0);
 }
 
+namespace {
+
+// The ring's sines and cosines are the same every frame: the dots' directions, and the shimmer's
+// green at every step the frame count and the dot's number add up to (the count's remainder by
+// 360 is negative before frame 0).
+constexpr int SHIMMER_STEPS = 359 + 360 + RING_DOTS;  // from -359 to 359 + RING_DOTS - 1
+
+struct RingTables {
+    double cos[RING_DOTS], sin[RING_DOTS];
+    uint8_t green[SHIMMER_STEPS];  // at step - 359
+};
+
+const RingTables& ring_tables() {
+    static const RingTables tables = [] {
+        RingTables t;
+        for (int a = 0; a < RING_DOTS; ++a) {
+            const double radians = a * DEGREES_TO_RADIANS;
+            t.cos[a] = std::cos(radians);
+            t.sin[a] = std::sin(radians);
+        }
+        for (int i = 0; i < SHIMMER_STEPS; ++i) {
+            const int g = trunc_to_int(230.0 - 100.0 * std::sin((i - 359) * DEGREES_TO_RADIANS));
+            t.green[i] = static_cast<uint8_t>(g % 256);
+        }
+        return t;
+    }();
+    return tables;
+}
+
+}  // namespace
+
 void draw_range_ring(Submarine& sub, SDL_Surface* surface) {
     if (!surface) return;
+    const RingTables& tables = ring_tables();
     const int64_t range = static_cast<int64_t>(weapon_at(sub.current_weapon).dostrel) + bonus_effects.dostrel;
     const int shimmer = frame_count % 360;
+    Uint32 colours[256];
+    bool mapped[256] = {};
     for (int a = 0; a < RING_DOTS; ++a) {
-        const double radians = a * DEGREES_TO_RADIANS;
-        const int64_t px = sub.screen_x + static_cast<int64_t>(trunc_to_int(std::cos(radians) * range));
-        const int64_t py = sub.screen_y + static_cast<int64_t>(trunc_to_int(std::sin(radians) * range * FORESHORTENING));
-        const int g = trunc_to_int(230.0 - 100.0 * std::sin((shimmer + a) * DEGREES_TO_RADIANS));
-        const uint8_t green = static_cast<uint8_t>(g % 256);
+        const int64_t px = sub.screen_x + static_cast<int64_t>(trunc_to_int(tables.cos[a] * range));
+        const int64_t py = sub.screen_y + static_cast<int64_t>(trunc_to_int(tables.sin[a] * range * FORESHORTENING));
         if (px < 0 || py < 0 || px >= surface->w || py >= surface->h) continue;
-        fill_pixel(surface, static_cast<int>(px), static_cast<int>(py), SDL_MapRGB(surface->format, 0, green, 0));
+        const uint8_t green = tables.green[shimmer + a + 359];
+        if (!mapped[green]) {
+            colours[green] = SDL_MapRGB(surface->format, 0, green, 0);
+            mapped[green] = true;
+        }
+        fill_pixel(surface, static_cast<int>(px), static_cast<int>(py), colours[green]);
     }
 }
 

@@ -451,7 +451,8 @@ struct RingCase {
 
 class RangeRing : public Vessel, public testing::WithParamInterface<RingCase> {};
 
-// Range 100 around (300, 200): the ellipse the shots reach, shimmering in green.
+// Range 100 around (300, 200): the ellipse the shots reach, shimmering in green, on the screen
+// and on a 32-bit surface, where every step of the green shows.
 TEST_P(RangeRing, DotsLieOnTheEllipseInShiftingGreens) {
     const RingCase& c = GetParam();
     weapons[0].dostrel = 100;
@@ -461,13 +462,20 @@ TEST_P(RangeRing, DotsLieOnTheEllipseInShiftingGreens) {
     test::clear(screen);
     draw_range_ring(vessel, screen);
     EXPECT_EQ(test::pixel_at(screen, c.x, c.y), SDL_MapRGB(screen->format, 0, c.green, 0));
+
+    SDL_Surface* deep = SDL_CreateRGBSurface(SDL_SWSURFACE, SCREEN_WIDTH, SCREEN_HEIGHT, 32, 0xff0000, 0xff00, 0xff, 0);
+    ASSERT_NE(deep, nullptr);
+    draw_range_ring(vessel, deep);
+    EXPECT_EQ(static_cast<const Uint32*>(deep->pixels)[c.y * deep->pitch / 4 + c.x], Uint32(c.green) << 8);
+    SDL_FreeSurface(deep);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RangeRing,
                          testing::Values(RingCase{"RightmostAtFrameZero", 0, 400, 200, 230},
                                          RingCase{"LowestAtFrameZero", 0, 300, 262, 130},
                                          RingCase{"TopWrapsItsGreen", 0, 299, 138, 73},
-                                         RingCase{"RightmostOneFrameLater", 1, 400, 200, 228}),
+                                         RingCase{"RightmostOneFrameLater", 1, 400, 200, 228},
+                                         RingCase{"RightmostOneFrameBeforeZero", -1, 400, 200, 231}),
                          [](const testing::TestParamInfo<RingCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Vessel, DestructionRunsItsExplosionThenTheVesselIsGone) {
