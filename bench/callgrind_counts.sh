@@ -52,9 +52,9 @@ per_frame() {
 }
 
 # The parts of the frame in one profile, inclusive, as "seabed sprites particles panel flip total".
-# Sprites are the picture copies (blit_part) less those of the particles and the panel.
+# Sprites are the picture copies (blit_part) less those of the particles, the panel and the seabed.
 parts_of() {
-    callgrind_annotate --inclusive=yes --tree=caller "$1" 2>/dev/null | awk '
+    callgrind_annotate --inclusive=yes --tree=caller --threshold=100 "$1" 2>/dev/null | awk '
         function n(s) { gsub(/,/, "", s); return s + 0 }
         /^ *[0-9,]+ [^<*]*< / { callers[++c] = $0; next }
         /^ *[0-9,]+ [^<*]*\*  / {
@@ -68,14 +68,20 @@ parts_of() {
         }
         /^$/ { c = 0 }
         END {
-            particles_blits = via["blit_part", "update_particles"] + via["blit_part", "step_particle"] + via["blit_part", "copy_cell"]
+            particles_blits = via["blit_part", "update_particles"] + via["blit_part", "step_particle"] + \
+                via["blit_part", "copy_cell"] + via["blit_part", "copy_cell_by_runs"]
             panel_blits = via["blit_part", "draw_panel"] + via["blit_whole", "draw_panel"]
+            # Every copy, by what its callers outside the copy itself spent in it (blit_part may
+            # appear twice: itself, and the clone of its body the compiler made).
+            blits = 0
             for (k in via) {
                 split(k, p, SUBSEP)
                 if (p[1] == "blit_part" && p[2] ~ /^draw_(gauge|number|row|life|bonus_times|tally)$/) panel_blits += via[k]
                 if (p[1] == "blit_whole" && p[2] ~ /^draw_(row|life|bonus_times|tally)$/) panel_blits += via[k]
+                if ((p[1] == "blit_part" || p[1] == "blit_whole") && p[2] != "blit_part" && p[2] != "blit_whole") blits += via[k]
             }
-            printf "%.0f %.0f %.0f %.0f %.0f %.0f\n", incl["draw_seabed"], incl["blit_part"] - particles_blits - panel_blits,
+            seabed_blits = via["blit_part", "draw_seabed"]
+            printf "%.0f %.0f %.0f %.0f %.0f %.0f\n", incl["draw_seabed"], blits - particles_blits - panel_blits - seabed_blits,
                 incl["update_particles"], incl["draw_panel"], incl["Platform::flip"], incl["run_level_frame"]
         }'
 }

@@ -213,7 +213,9 @@ bool blits_directly(const SDL_Surface* picture, const SDL_Surface* surface);
 // load_display_bitmap up to 128 rows high, and see-through ones of any height, are copied by the
 // game itself from their opaque runs, kept at load, which costs a fraction of SDL's set-up of
 // every blit; a whole cell (a frame of a strip of square frames, or the whole of any other
-// picture) clear of the clip rectangle's edges is copied from its own flat list of runs.
+// picture) clear of the clip rectangle's edges is copied from its own flat list of runs. An
+// opaque picture in the target's 16-bit format that keeps no runs (the seabed) is copied row by
+// row, through the caches, where SDL's copy would write past them.
 void blit_part(SDL_Surface* picture, int64_t sx, int64_t sy, int64_t w, int64_t h, SDL_Surface* surface, int64_t dx,
                int64_t dy);
 // The whole picture with its top-left corner at (x, y).
