@@ -309,7 +309,7 @@ void keep_cells(RunPicture& p, int pitch) {
         for (int32_t r = p.cell_first[size_t(c)]; r < p.cell_first[size_t(c) + 1]; ++r) {
             const CellRun& run = p.cell_runs[size_t(r)];
             for (int32_t i = 0; i < run.length; ++i) {
-                row_pixels[run.dy][run.dx + i] = p.pixels[size_t(run.first + i)];
+                row_pixels[run.dy][run.dx + i] = p.pixels[size_t(run.first) + size_t(i)];
                 row_mask[run.dy][run.dx + i] = 0xffff;
             }
         }
