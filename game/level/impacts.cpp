@@ -1,7 +1,10 @@
 // Shot impacts: every shot that has just reached the water, and every surface runner, is tested
 // against the vessel, the floating bonuses and the monsters.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <iterator>
 
 #include "game/bonuses/bonuses.h"
 #include "game/core/core.h"
@@ -44,16 +47,62 @@ bool near_enough(const Target& t, int64_t px, int64_t py, int64_t reach) {
     return dx <= limit && -dx <= limit && dy <= limit && -dy <= limit;
 }
 
-int gather_targets(Target (&targets)[MAX_LIVE_MONSTERS]) {
+// The targets sorted into a coarse grid over the screen, each cell holding the set of targets
+// whose position lies in it: an impact looks only at the targets of the cells its reach touches,
+// not at every monster. Positions beyond the grid count in its edge cells.
+constexpr int GRID_SHIFT = 6;  // cells of 64x64 pixels
+constexpr int GRID_CELLS = 16;
+constexpr int SET_WORDS = (MAX_LIVE_MONSTERS + 63) / 64;
+
+struct TargetGrid {
+    uint64_t sets[GRID_CELLS][GRID_CELLS][SET_WORDS];  // by row, then column: bit i is targets[i]
+    int64_t widest_margin = 0;
+};
+
+int grid_cell(int64_t position) {
+    if (position < 0) return 0;
+    return static_cast<int>(std::min<int64_t>(position >> GRID_SHIFT, GRID_CELLS - 1));
+}
+
+int gather_targets(Target (&targets)[MAX_LIVE_MONSTERS], TargetGrid& grid) {
+    std::memset(grid.sets, 0, sizeof grid.sets);
+    grid.widest_margin = 0;
     int count = 0;
     for (int slot = 0; slot < MAX_LIVE_MONSTERS; ++slot) {
         const LiveMonster& m = live_monsters[slot];
         if (!strikable(m)) continue;
         const Monster* type = monster_type(m.kind);
         const int64_t half = type->bitmap ? type->bitmap->h / 2 : 0;
-        targets[count++] = {m.screen_x, m.screen_y, half + 1, slot};
+        targets[count] = {m.screen_x, m.screen_y, half + 1, slot};
+        grid.sets[grid_cell(m.screen_y)][grid_cell(m.screen_x)][count / 64] |= uint64_t(1) << (count % 64);
+        grid.widest_margin = std::max(grid.widest_margin, half + 1);
+        ++count;
     }
     return count;
+}
+
+// The targets that may lie within reach of (px, py), as a set in target (and so slot) order: every
+// target near_enough to the point is in it, since its position is within the widest margin plus
+// the reach of the point on both axes.
+void targets_near(const TargetGrid& grid, int64_t px, int64_t py, int64_t reach, uint64_t (&set)[SET_WORDS]) {
+    std::fill(std::begin(set), std::end(set), 0);
+    const int64_t span = grid.widest_margin + reach;
+    const int x0 = grid_cell(px - span), x1 = grid_cell(px + span);
+    const int y0 = grid_cell(py - span), y1 = grid_cell(py + span);
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            for (int w = 0; w < SET_WORDS; ++w) set[w] |= grid.sets[y][x][w];
+}
+
+// Takes the lowest target out of the set and gives its number; -1 when the set is empty.
+int next_target(uint64_t (&set)[SET_WORDS]) {
+    for (int w = 0; w < SET_WORDS; ++w) {
+        if (set[w] == 0) continue;
+        const int bit = __builtin_ctzll(set[w]);
+        set[w] &= set[w] - 1;
+        return w * 64 + bit;
+    }
+    return -1;
 }
 
 }  // namespace
@@ -62,6 +111,7 @@ int gather_targets(Target (&targets)[MAX_LIVE_MONSTERS]) {
 // monster but the one that fired it, and one impact may strike several monsters.
 void resolve_impacts(Submarine& sub) {
     Target targets[MAX_LIVE_MONSTERS];
+    TargetGrid grid;
     int target_count = -1;  // gathered at the first impact of the frame
     for (Projectile& shot : projectiles) {
         if (!((shot.active == 0 && shot.impact == IMPACT_LANDED) || shot.impact == IMPACT_RUNNING)) continue;
@@ -79,8 +129,10 @@ void resolve_impacts(Submarine& sub) {
 
         if (weapon.typ == WEAPON_SHELL) try_pick_up_bonuses(px, py, shot_half_size(weapon), weapon.tolerance);
 
-        if (target_count < 0) target_count = gather_targets(targets);
-        for (int i = 0; i < target_count; ++i) {
+        if (target_count < 0) target_count = gather_targets(targets, grid);
+        uint64_t near[SET_WORDS];
+        targets_near(grid, px, py, reach, near);
+        for (int i = next_target(near); i >= 0; i = next_target(near)) {
             const Target& target = targets[i];
             if (!near_enough(target, px, py, reach)) continue;
             LiveMonster& m = live_monsters[target.slot];

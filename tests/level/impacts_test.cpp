@@ -1,9 +1,11 @@
 // Shot impacts: who can hit whom, reach, slowing, kills with score and released bonuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 
 #include "game/bonuses/bonuses.h"
 #include "game/core/core.h"
@@ -193,6 +195,33 @@ TEST_F(Impacts, EveryOneOfTheFiveHundredSlotsAndOnlyOnce) {
     EXPECT_EQ(sub.lives, 96);
     resolve_impacts(sub);  // the landing event was used up
     EXPECT_EQ(sub.lives, 96);
+}
+
+// Monsters anywhere, on the screen, far off it and on the edges of its 64-pixel squares, struck
+// by shots landing on each of them and between them, with a small and a huge reach: each monster
+// is struck exactly when its distance is within reach.
+TEST_F(Impacts, StruckWhereverTheMonstersAre) {
+    const int64_t places[][2] = {{0, 0}, {63, 64}, {64, 63}, {639, 479}, {-5000, 20}, {20, -5000}, {5000, 5000}, {1023, 1024}, {INT32_MIN, 0}, {0, INT32_MAX}};
+    const int count = static_cast<int>(std::size(places));
+    for (int tolerance : {0, 100, INT32_MAX}) {
+        weapons[0].tolerance = tolerance;
+        const int64_t reach = 16 + 8 + int64_t(tolerance);
+        for (int i = 0; i < count; ++i) {
+            for (int64_t offset : {0, 40}) {
+                const int64_t shot_x = std::min<int64_t>(places[i][0] + offset, INT32_MAX);
+                const int64_t shot_y = std::min<int64_t>(places[i][1] + offset, INT32_MAX);
+                for (int j = 0; j < count; ++j) monster(j, int(places[j][0]), int(places[j][1]));
+                landing(0, int(shot_x), int(shot_y));
+                resolve_impacts(sub);
+                for (int j = 0; j < count; ++j) {
+                    const double dx = double(places[j][0] - shot_x), dy = double(places[j][1] - shot_y);
+                    const bool in_reach = int64_t(std::sqrt(dx * dx + dy * dy)) <= reach;
+                    EXPECT_EQ(live_monsters[j].health, in_reach ? 6 : 10)
+                        << "reach " << reach << ", shot at " << shot_x << "," << shot_y << ", monster " << j;
+                }
+            }
+        }
+    }
 }
 
 // Numbers from scripts at their extremes: nothing wraps, nothing divides by zero.
