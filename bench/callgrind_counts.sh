@@ -80,7 +80,7 @@ parts_of() {
                 if (p[1] == "blit_whole" && p[2] ~ /^draw_(row|life|bonus_times|tally)$/) panel_blits += via[k]
                 if ((p[1] == "blit_part" || p[1] == "blit_whole") && p[2] != "blit_part" && p[2] != "blit_whole") blits += via[k]
             }
-            seabed_blits = via["blit_part", "draw_seabed"]
+            seabed_blits = via["blit_part", "draw_seabed"] + via["blit_whole", "draw_seabed"]
             printf "%.0f %.0f %.0f %.0f %.0f %.0f\n", incl["draw_seabed"], blits - particles_blits - panel_blits - seabed_blits,
                 incl["update_particles"], incl["draw_panel"], incl["Platform::flip"], incl["run_level_frame"]
         }'

@@ -285,16 +285,22 @@ std::string file_bytes(const std::string& path) {
     return bytes;
 }
 
+// The names of the runs folder's recordings that start with prefix, in the folder's order.
+std::vector<std::string> runs_named(const char* prefix) {
+    std::vector<std::string> names;
+    if (DIR* folder = opendir(RUNS_FOLDER)) {
+        while (const dirent* entry = readdir(folder))
+            if (has_name_of(entry->d_name, prefix)) names.emplace_back(entry->d_name);
+        closedir(folder);
+    }
+    return names;
+}
+
 // Kept runs whose entry has left the top ten join the ordinary runs: the newest kept run of an
 // entry is the one the entry stands for. A kept run that says nothing of its entry (one of an
 // older format) stays kept.
 void release_runs_out_of_the_top_ten() {
-    std::vector<std::string> kept;
-    if (DIR* folder = opendir(RUNS_FOLDER)) {
-        while (const dirent* entry = readdir(folder))
-            if (has_name_of(entry->d_name, KEPT_PREFIX)) kept.emplace_back(entry->d_name);
-        closedir(folder);
-    }
+    std::vector<std::string> kept = runs_named(KEPT_PREFIX);
     std::sort(kept.rbegin(), kept.rend());
     std::vector<const TopTenEntry*> table;
     for (const TopTenEntry& e : top_ten_table.entries) table.push_back(&e);
@@ -324,12 +330,7 @@ std::string new_run_path(std::string& why) {
         return {};
     }
     release_runs_out_of_the_top_ten();
-    std::vector<std::string> ordinary;
-    if (DIR* folder = opendir(RUNS_FOLDER)) {
-        while (const dirent* entry = readdir(folder))
-            if (has_name_of(entry->d_name, ORDINARY_PREFIX)) ordinary.emplace_back(entry->d_name);
-        closedir(folder);
-    }
+    std::vector<std::string> ordinary = runs_named(ORDINARY_PREFIX);
     std::sort(ordinary.begin(), ordinary.end());
     for (size_t i = 0; i + RUNS_KEPT <= ordinary.size(); ++i)
         std::remove((std::string(RUNS_FOLDER) + "/" + ordinary[i]).c_str());

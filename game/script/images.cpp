@@ -241,7 +241,7 @@ void draw_seabed(SDL_Surface* surface) {
     }
     if (seabed_index < 0 || seabed_index > last || seabed_index >= MAX_SEABEDS || !surface) return;
     SDL_Surface* picture = image_set.seabed[seabed_index].image;
-    if (picture) blit_part(picture, 0, 0, picture->w, picture->h, surface, 0, 0);
+    blit_whole(picture, 0, 0, surface);
 }
 
 void reset_seabed_animation() {
