@@ -14,15 +14,7 @@ namespace {
 
 using test::operator<<;  // failures name the case
 
-class Cannon : public testing::Test {
-protected:
-    void SetUp() override {
-        test::reset_play_state();
-        settings.max_heat = 1000;
-    }
-    void TearDown() override { test::reset_play_state(); }
-    test::DummyScreen display;
-};
+using Cannon = test::ShotsTest;
 
 struct CoolCase {
     const char* name;

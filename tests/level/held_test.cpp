@@ -107,21 +107,12 @@ const char* name_of(Control control, Hand hand) {
 class Held : public testing::TestWithParam<std::tuple<Hand, int>> {
 protected:
     void SetUp() override {
-        test::reset_play_state();
-        reset_frame_pacing();
-        clear_live_monsters();
-        reset_monster_quotas();
+        test::reset_level_play();
         // A vessel and one monster type that never comes: the level goes on until it is left.
         init_submarine(vessel, 100, 320, 240, 0, 3, 1, 0, 0, 10, 0);
         weapon_count = 1;
         settings.max_heat = 1000;
-        last_monster_type = 0;
-        monsters[0].pocet = 1;
-        monsters[0].dolni_interval = 100000;
-        monsters[0].horni_interval = 100001;
-        monsters[0].pocet_snimku = 1;
-        monsters[0].dolez = 1;
-        monsters[0].hloubka_max = 1;
+        test::monster_that_never_comes();
         monster_fire_ready = 0;
     }
     void TearDown() override {

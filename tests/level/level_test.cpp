@@ -26,10 +26,7 @@ using test::InputFrame;
 class LevelLoop : public testing::Test {
 protected:
     void SetUp() override {
-        test::reset_play_state();
-        reset_frame_pacing();
-        clear_live_monsters();
-        reset_monster_quotas();
+        test::reset_level_play();
         last_monster_type = -1;
         monster_fire_ready = 0;
     }
@@ -46,16 +43,6 @@ protected:
         weapons[0].maximalni_rychlost = 1;
         weapon_count = 1;
         settings.max_heat = 1000;
-    }
-    // One monster type still to be met that never comes: the level goes on until it is left.
-    void pending_monster() {
-        last_monster_type = 0;
-        monsters[0].pocet = 1;
-        monsters[0].dolni_interval = 100000;
-        monsters[0].horni_interval = 100001;
-        monsters[0].pocet_snimku = 1;
-        monsters[0].dolez = 1;
-        monsters[0].hloubka_max = 1;
     }
     test::DummyScreen display;
     test::TempFolder folder;
@@ -95,7 +82,7 @@ TEST_F(LevelLoop, LevelWithoutVesselIsLostAfterItsFirstFrame) {
 
 TEST_F(LevelLoop, EscapeLeavesAtTheEndOfTheFrameInWhichItIsHeld) {
     ready_vessel();
-    pending_monster();
+    test::monster_that_never_comes();
     test::ScriptedPlatform input(level_input({frame(), frame(), frame(), frame({}, {SDLK_ESCAPE})}));
     EXPECT_EQ(play_level(), LEVEL_LOST);
     // The first frame runs on the first recorded frame without a wait; each later one moves on.
@@ -116,7 +103,7 @@ TEST_F(LevelLoop, DestroyedVesselLosesEvenWhenTheLevelIsCleared) {
     ready_vessel();
     vessel.lives = 0;
     vessel.alive = 1;
-    pending_monster();
+    test::monster_that_never_comes();
     test::ScriptedPlatform again(level_input({frame(), frame(), frame()}));
     EXPECT_EQ(play_level(), LEVEL_LOST);
     EXPECT_EQ(frame_count, 2);
@@ -166,7 +153,7 @@ class EventRule : public LevelLoop, public testing::WithParamInterface<EventCase
 // frame it is held, whatever else comes meanwhile, until its release.
 TEST_P(EventRule, PressesFireAndAHeldButtonFiresUntilItsRelease) {
     ready_vessel();
-    pending_monster();
+    test::monster_that_never_comes();
     std::vector<InputFrame> frames = GetParam().frames;
     frames.push_back(frame({}, {SDLK_ESCAPE}));
     test::ScriptedPlatform input(level_input(frames));
@@ -231,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A click that answered the prepare screen is that answer only: held on, it does not fire.
 TEST_F(LevelLoop, ClickThatAnswersThePrepareScreenDoesNotFire) {
     ready_vessel();
-    pending_monster();
+    test::monster_that_never_comes();
     std::vector<InputFrame> frames = {frame({test::button_down(1, 10, 10)}), frame(), frame(),
                                       frame({test::button_up(1, 10, 10)}), frame({}, {SDLK_ESCAPE}),
                                       frame({test::key_down(SDLK_SPACE)})};
@@ -250,7 +237,7 @@ protected:
     void SetUp() override {
         LevelLoop::SetUp();
         ready_vessel();
-        pending_monster();
+        test::monster_that_never_comes();
         last_plane_type = PLAYER_PLANE_TYPE;
         plane_types[PLAYER_PLANE_TYPE].bitmap.image = test::make_strip(4, 4, {test::rgb565(255, 0, 0)});
         laser_energy = 10;

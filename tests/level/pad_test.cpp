@@ -111,10 +111,7 @@ std::vector<InputFrame> level_input(std::vector<InputFrame> frames) {
 class PadPlay : public testing::Test {
 protected:
     void SetUp() override {
-        test::reset_play_state();
-        reset_frame_pacing();
-        clear_live_monsters();
-        reset_monster_quotas();
+        test::reset_level_play();
         // A vessel with a gun that fires every frame, a second weapon to switch to, plane calls,
         // and one monster type that never comes: the level goes on until it is left.
         init_submarine(vessel, 100, 320, 240, 0, 3, 1, 0, 0, 10, 0);
@@ -131,13 +128,7 @@ protected:
         plane_types[PLAYER_PLANE_TYPE].bitmap.image = test::make_strip(4, 4, {test::rgb565(255, 0, 0)});
         plane_types[PLAYER_PLANE_TYPE].rychlost = 2000;
         laser_energy = 10;
-        last_monster_type = 0;
-        monsters[0].pocet = 1;
-        monsters[0].dolni_interval = 100000;
-        monsters[0].horni_interval = 100001;
-        monsters[0].pocet_snimku = 1;
-        monsters[0].dolez = 1;
-        monsters[0].hloubka_max = 1;
+        test::monster_that_never_comes();
         monster_fire_ready = 0;
         mouse_x = 320;
         mouse_y = 240;

@@ -256,29 +256,7 @@ TEST_F(HighScoreScreen, NameFieldStopsAtWhatTheTableKeeps) {
         for (int y = FIELD_Y; y < FIELD_Y + 4; ++y) EXPECT_FALSE(ink(x, y)) << "ink at " << x << "," << y;
 }
 
-// Raises SIGTERM in the wait of a given frame; puts the game's signal handling back afterwards.
-class StopInWait : public test::ScriptedPlatform {
-public:
-    StopInWait(std::vector<test::InputFrame> frames, size_t at_frame)
-        : ScriptedPlatform(std::move(frames)), at_frame_(at_frame) {
-        install_stop_signals();
-    }
-    ~StopInWait() override {
-        install_stop_signals();  // clears the request
-        restore_stop_signals();
-    }
-    bool wait_event(SDL_Event& event) override {
-        if (!raised && frame() == at_frame_) {
-            raised = true;
-            raise(SIGTERM);
-        }
-        return ScriptedPlatform::wait_event(event);
-    }
-    bool raised = false;
-
-private:
-    size_t at_frame_;
-};
+using test::StopInWait;
 
 struct StopCase {
     const char* name;

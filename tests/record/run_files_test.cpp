@@ -310,33 +310,13 @@ TEST_F(Unrecorded, TheDiskFillsMidRun) {
 
 // A stop (a termination signal) while the name is typed: the run's score is in the top ten, and
 // its recording is kept as a top ten run.
-class StopInTheNameEntry : public test::ScriptedPlatform {
-public:
-    StopInTheNameEntry(std::vector<InputFrame> frames, size_t at_frame) : ScriptedPlatform(std::move(frames)), at_frame_(at_frame) {}
-    ~StopInTheNameEntry() override {
-        install_stop_signals();  // clears the request
-        restore_stop_signals();
-    }
-    bool wait_event(SDL_Event& event) override {
-        if (!raised && frame() == at_frame_) {
-            raised = true;
-            raise(SIGTERM);
-        }
-        return ScriptedPlatform::wait_event(event);
-    }
-    bool raised = false;
-
-private:
-    size_t at_frame_;
-};
-
 TEST(StoppedRun, InItsNameEntryIsKeptAsATopTenRun) {
     test::TempFolder folder;
     write_game_folder(true);
     std::vector<InputFrame> frames = session_leaving_level_one(20, 30, SDLK_F12, "Orca");
     // The wait after the first letter of the name: three frames from its end (two of Return,
     // two of the menu) plus the three letters left.
-    StopInTheNameEntry input(frames, frames.size() - 7);
+    test::StopInWait input(frames, frames.size() - 7);
     test::CapturedOutput output;
     run_game();
     output.stop();

@@ -10,10 +10,12 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game/core/core.h"
@@ -441,14 +443,11 @@ INSTANTIATE_TEST_SUITE_P(Screens, StopInTime,
                                          TimedCase{"LevelByTerminate", Screen::Level, SIGTERM}),
                          [](const testing::TestParamInfo<TimedCase>& info) { return std::string(info.param.name); });
 
-// Once the stop's saving is done, a way out that stalls (an audio device waiting for its buffers
-// to play out, a thread slow to end) still ends the process within half a second of the catch,
-// with the status of a clean stop.
-TEST(StopInTimeWayOut, AStalledWayOutStillEndsWithinHalfASecond) {
-    timespec start{};
-    clock_gettime(CLOCK_MONOTONIC, &start);
+// The wait status of a child stopped by SIGTERM at a stop point: once its saving is done it takes
+// stall_us on its way out before it is finished, and after_us after that, then exits with 7.
+int stopped_child_status(int64_t stall_us, int64_t after_us) {
     const pid_t child = fork();
-    ASSERT_GE(child, 0);
+    if (child < 0) return -1;
     if (child == 0) {
         install_stop_signals();
         raise(SIGTERM);
@@ -458,12 +457,22 @@ TEST(StopInTimeWayOut, AStalledWayOutStillEndsWithinHalfASecond) {
             stop_handled();
         }
         finish_stop_in_time();
-        sleep(3);  // the stalled way out
+        std::this_thread::sleep_for(std::chrono::microseconds(stall_us));
         stop_finished();
+        std::this_thread::sleep_for(std::chrono::microseconds(after_us));
         _exit(7);
     }
     int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    return waitpid(child, &status, 0) == child ? status : -1;
+}
+
+// Once the stop's saving is done, a way out that stalls (an audio device waiting for its buffers
+// to play out, a thread slow to end) still ends the process within half a second of the catch,
+// with the status of a clean stop.
+TEST(StopInTimeWayOut, AStalledWayOutStillEndsWithinHalfASecond) {
+    timespec start{};
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    const int status = stopped_child_status(3000000, 0);  // the stalled way out
     const double elapsed = seconds_since(start);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
@@ -473,23 +482,7 @@ TEST(StopInTimeWayOut, AStalledWayOutStillEndsWithinHalfASecond) {
 
 // A way out in time is not cut short: the game returns from its main as it always did.
 TEST(StopInTimeWayOut, AWayOutInTimeEndsNormally) {
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        install_stop_signals();
-        raise(SIGTERM);
-        try {
-            stop_point();
-        } catch (const GameStopped&) {
-            stop_handled();
-        }
-        finish_stop_in_time();
-        stop_finished();
-        usleep(600000);  // past the deadline: the watch has gone
-        _exit(7);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    const int status = stopped_child_status(0, 600000);  // past the deadline: the watch has gone
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 7);
 }

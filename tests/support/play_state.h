@@ -11,6 +11,7 @@
 #include "game/bonuses/bonuses.h"
 #include "game/effects/effects.h"
 #include "game/intro/intro.h"
+#include "game/level/level.h"
 #include "game/menu/menu.h"
 #include "game/monsters/monsters.h"
 #include "game/panel/panel.h"
@@ -116,6 +117,39 @@ inline SDL_Surface* make_strip(int frame_width, int height, const std::vector<ui
         SDL_FillRect(s, &r, colours[k]);
     }
     return s;
+}
+
+// The play state put back, and what the level loop keeps between levels besides: its frame
+// pacing, the live monsters and the monster quotas. For fixtures that play levels.
+inline void reset_level_play() {
+    reset_play_state();
+    reset_frame_pacing();
+    clear_live_monsters();
+    reset_monster_quotas();
+}
+
+// A fixture for shots and the cannon: the play state put back around each test, a dummy screen,
+// and a cannon that takes 1000 heat before it overheats.
+class ShotsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        reset_play_state();
+        settings.max_heat = 1000;
+    }
+    void TearDown() override { reset_play_state(); }
+    DummyScreen display;
+};
+
+// One monster type still to be met that never comes (its first appearance is 100000 frames away):
+// a level goes on until it is left.
+inline void monster_that_never_comes() {
+    last_monster_type = 0;
+    monsters[0].pocet = 1;
+    monsters[0].dolni_interval = 100000;
+    monsters[0].horni_interval = 100001;
+    monsters[0].pocet_snimku = 1;
+    monsters[0].dolez = 1;
+    monsters[0].hloubka_max = 1;
 }
 
 // A 16-bit 5-6-5 colour.

@@ -1,6 +1,7 @@
 // Recorded input for driving the game frame by frame.
 #include "support/scripted_platform.h"
 
+#include <csignal>
 #include <cstring>
 
 namespace test {
@@ -154,6 +155,24 @@ void ScriptedPlatform::warp_mouse(int x, int y) {
     warped_x_ = x;
     warped_y_ = y;
     warped_frame_ = frame_;
+}
+
+StopInWait::StopInWait(std::vector<InputFrame> frames, size_t at_frame)
+    : ScriptedPlatform(std::move(frames)), at_frame_(at_frame) {
+    install_stop_signals();
+}
+
+StopInWait::~StopInWait() {
+    install_stop_signals();  // clears the request
+    restore_stop_signals();
+}
+
+bool StopInWait::wait_event(SDL_Event& event) {
+    if (!raised && frame() == at_frame_) {
+        raised = true;
+        raise(SIGTERM);
+    }
+    return ScriptedPlatform::wait_event(event);
 }
 
 }  // namespace test

@@ -87,4 +87,17 @@ private:
     size_t warped_frame_ = SIZE_MAX;
 };
 
+// Raises SIGTERM in the wait of a given frame, once, as a termination signal would arrive there;
+// the game's stop handling is installed for its lifetime and put back afterwards.
+class StopInWait : public ScriptedPlatform {
+public:
+    StopInWait(std::vector<InputFrame> frames, size_t at_frame);
+    ~StopInWait() override;
+    bool wait_event(SDL_Event& event) override;
+    bool raised = false;
+
+private:
+    size_t at_frame_;
+};
+
 }  // namespace test

@@ -15,15 +15,7 @@ namespace {
 
 using test::operator<<;  // failures name the case
 
-class Flight : public testing::Test {
-protected:
-    void SetUp() override {
-        test::reset_play_state();
-        settings.max_heat = 1000;
-    }
-    void TearDown() override { test::reset_play_state(); }
-    test::DummyScreen display;
-};
+using Flight = test::ShotsTest;
 
 int active_particles() {
     int n = 0;
