@@ -5,7 +5,10 @@ cd "$(dirname "$0")"
 source tools/setup.sh
 kelpwar_setup
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELPWAR_TESTS=OFF > /dev/null
+# A new build folder is made for Ninja (as ./test.sh makes it); one configured before keeps its own.
+generator=()
+[ -f build/CMakeCache.txt ] || generator=(-GNinja)
+cmake -S . -B build "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELPWAR_TESTS=OFF > /dev/null
 cmake --build build -j"$(nproc)"
 
 cd build/dist

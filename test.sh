@@ -35,14 +35,17 @@ stage_done "setup"
 set -e
 jobs=$(nproc)
 
+# Ninja schedules both cores more evenly than make; a folder configured before keeps its generator.
+generator() { [ -f "$1/CMakeCache.txt" ] || echo "-GNinja"; }
+
 echo "== Build (gcc)"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELPWAR_TESTS=ON > /dev/null
+cmake -S . -B build $(generator build) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELPWAR_TESTS=ON > /dev/null
 cmake --build build -j"$jobs"
 stage_done "build (gcc)"
 
 echo "== Build (clang, sanitizers, fuzzers)"
 # The pictures and sounds are the normal build's: the same source draws the same files.
-CC=clang CXX=clang++ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug \
+CC=clang CXX=clang++ cmake -S . -B build-asan $(generator build-asan) -DCMAKE_BUILD_TYPE=Debug \
   -DKELPWAR_SANITIZE=ON -DKELPWAR_FUZZ=ON -DKELPWAR_TESTS=ON -DKELPWAR_MEDIA_FROM="$here/build/dist" > /dev/null
 cmake --build build-asan -j"$jobs"
 stage_done "build (clang, sanitizers)"

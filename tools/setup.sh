@@ -4,7 +4,7 @@
 set -euo pipefail
 
 KELPWAR_PACKAGES=(
-  build-essential cmake pkg-config clang clang-format clang-tidy
+  build-essential cmake ninja-build pkg-config clang clang-format clang-tidy
   libsdl1.2-compat-dev libsdl-mixer1.2-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libfltk1.3-dev libfreetype-dev fonts-dejavu-core
