@@ -1,4 +1,6 @@
-// Recorded input for driving the game frame by frame: no real clock, no real events.
+// Input the game plays from without a person: recorded input fed frame by frame on a virtual clock
+// (the scripted platform), and the automatic player that decides each frame's input as it looks at
+// the game. kelpwar-check --play, the session benchmark and the tests play with them.
 #pragma once
 
 #include <SDL.h>
@@ -10,7 +12,8 @@
 
 #include "game/core/core.h"
 
-namespace test {
+struct LiveMonster;
+struct Weapon;
 
 // One frame of recorded input: the events that arrive during it, the keys held, the mouse.
 struct InputFrame {
@@ -25,15 +28,15 @@ struct InputFrame {
     PadState pad;  // what the pads hold during the frame (connected 0: no pad)
 };
 
-SDL_Event key_down(SDLKey key, uint16_t unicode = 0);
-SDL_Event key_up(SDLKey key);
-SDL_Event button_down(int button, int x, int y);
-SDL_Event button_up(int button, int x, int y);
-SDL_Event motion(int x, int y);
+SDL_Event key_down_event(SDLKey key, uint16_t unicode = 0);
+SDL_Event key_up_event(SDLKey key);
+SDL_Event button_down_event(int button, int x, int y);
+SDL_Event button_up_event(int button, int x, int y);
+SDL_Event motion_event(int x, int y);
 // Pad events, of the first pad.
-SDL_Event pad_button_down(PadButton button);
-SDL_Event pad_button_up(PadButton button);
-SDL_Event pad_axis(PadAxis axis, int16_t value);
+SDL_Event pad_button_down_event(PadButton button);
+SDL_Event pad_button_up_event(PadButton button);
+SDL_Event pad_axis_event(PadAxis axis, int16_t value);
 // A frame's pad state with one pad connected, these buttons down and these axes set.
 PadState pad_holding(std::initializer_list<PadButton> buttons, std::initializer_list<std::pair<PadAxis, int16_t>> axes = {});
 
@@ -87,17 +90,79 @@ private:
     size_t warped_frame_ = SIZE_MAX;
 };
 
-// Raises SIGTERM in the wait of a given frame, once, as a termination signal would arrive there;
-// the game's stop handling is installed for its lifetime and put back afterwards.
-class StopInWait : public ScriptedPlatform {
-public:
-    StopInWait(std::vector<InputFrame> frames, size_t at_frame);
-    ~StopInWait() override;
-    bool wait_event(SDL_Event& event) override;
-    bool raised = false;
+// ---- The automatic players ----
+// They sit on the scripted platform: at the end of every frame a player looks at the game and
+// records the input of the next one, so what it played can be played back as it is.
 
-private:
-    size_t at_frame_;
+// What a player did during one level.
+struct PlayTally {
+    int clicks = 0;           // left-button presses recorded
+    int shells = 0;           // shells the vessel launched
+    int plane_calls = 0;      // right-button presses recorded
+    int weapon_switches = 0;  // frames with Tab held
+    int steered = 0;          // frames with an arrow key held
 };
 
-}  // namespace test
+// What every player on the scripted platform shares: the pointer stays where it was last put,
+// and each still screen that waits for a key gets a Space press, recorded like any other input.
+class PointerPlayer : public ScriptedPlatform {
+public:
+    static constexpr double SLANT = 0.623;                // vertical screen distances are this much shorter
+    static constexpr double DEG = 0.0174;                 // the game's degrees-to-radians factor
+    static constexpr int STEER_HORIZON = 36;              // frames the steering looks ahead
+    static constexpr int BIG_MONSTER_HEALTH = 60;         // worth the mortar, and worth a plane call
+    static constexpr int PLANE_CALL_GAP = 400;            // frames between two plane calls
+    static constexpr double PLANE_SAFE_DISTANCE = 170.0;  // the bomb line should pass well away from the vessel
+
+    // The distance on the sea plane of a screen offset (dx, dy).
+    static double sea_distance(double dx, double dy);
+
+    PointerPlayer();
+    bool wait_event(SDL_Event& event) override;
+
+protected:
+    // A frame with no key and no button: the pointer where it is.
+    InputFrame quiet_frame() const;
+
+    int mx_ = SCREEN_WIDTH / 2, my_ = SCREEN_HEIGHT / 2;
+};
+
+// A simple, steady player: it steers away from what could hit the vessel, aims where the nearest
+// monster it can reach will be when the shell comes down, clicks when the gun is reloaded and cool
+// enough, changes guns with Tab for big or far monsters, and calls its plane on big far ones.
+class AutoPlayer : public PointerPlayer {
+public:
+    // After frame_limit frames of a level the player gives up and holds Escape.
+    explicit AutoPlayer(int frame_limit) : limit_(frame_limit) {}
+
+    // Call before each load_level: the loading pause and the prepare screen get no play input.
+    void begin_level();
+    const PlayTally& tally() const { return tally_; }
+
+    // The end of a frame: count its shots, then decide the next frame's input.
+    void delay(uint32_t milliseconds) override;
+
+private:
+    struct Target {
+        const LiveMonster* monster = nullptr;
+        double x = 0, y = 0;  // where the shell should come down
+        double distance = 0;  // sea-plane distance from the vessel to that point
+    };
+
+    void count_shells();
+    Target lead(const LiveMonster& m, const Weapon& w) const;
+    int damage_in_flight(const LiveMonster& m) const;
+    Target choose_target(const Weapon& w, int range) const;
+    int longest_range() const;
+    int wanted_weapon(const Target& t) const;
+    double clearance(int steer) const;
+    int choose_steering() const;
+    InputFrame decide();
+
+    int limit_;
+    bool fresh_ = true;
+    PlayTally tally_;
+    int last_call_ = -PLANE_CALL_GAP;
+    int last_event_ = SDL_NOEVENT;
+    int pressed_button_ = 0;  // the mouse button pressed in the last frame, let go in this one
+};
