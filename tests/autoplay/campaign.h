@@ -68,15 +68,11 @@ private:
     bool entered_ = false;
 };
 
-// Game state back to program start, as far as one run of the levels needs: the tables, the
-// random generator, the frame pacing, the seabed animation and the monsters' shared fire delay.
+// Game state back to program start, as far as one run of the levels needs: the play state (the
+// tables, the run's state, the random generator) and the frame pacing.
 inline void reset_for_run() {
     test::reset_play_state();
     reset_frame_pacing();
-    reset_seabed_animation();
-    clear_live_monsters();
-    monster_fire_ready = 0;
-    reset_game_rand();
 }
 
 // Plays levels first to last (from the working directory, which must be the game folder) with the

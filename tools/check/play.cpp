@@ -71,10 +71,10 @@ bool play_checked_levels(const Options& options, std::ostream& out) {
                   "frames", "time", "score", "gained", "lives", "clicks", "shells", "tabs", "steer", "planes",
                   "kills/quota per type");
     out << line;
+    // A new game, as the menu starts one: the run's state reset as every run starts, score 0, the
+    // settings' plane calls, the random generator at its first draw.
+    begin_run(mouse_x, mouse_y);
     reset_frame_pacing();
-    reset_seabed_animation();
-    clear_live_monsters();
-    monster_fire_ready = 0;
     reset_game_rand();
     score = 0;
     laser_energy = settings.laser_energy_start;
