@@ -196,20 +196,10 @@ void start_level(LevelLoop& loop) {
     start_level_loop(loop);
 }
 
-void reset_run_state() {
-    for (Particle& p : particles) p = Particle{};
-    for (Projectile& p : projectiles) p = Projectile{};
-    for (BonusItem& item : bonus_items) item = BonusItem{};
-    bonus_effects = BonusEffects{};
-    for (Plane& p : planes) p = Plane{};
-    clear_live_monsters();
+void begin_new_game() {
+    begin_run(mouse_x, mouse_y);
     score = 0;
-    heat = 0;
     laser_energy = settings.laser_energy_start;
-    monster_fire_ready = 0;
-    turn_speed = 0.0f;
-    show_remaining = 0;
-    reset_seabed_animation();
     reset_game_rand();
 }
 

@@ -70,10 +70,10 @@ void load_shipped_level(int index);
 void free_shipped_level();
 // Starts the loaded level as the loop does (the prepare screen is passed with Space).
 void start_level(LevelLoop& loop);
-// Puts the play state back to the start of a run: no particles, shots, bonuses or planes, score
-// and heat 0, the settings' plane calls, the monsters' fire delay and the seabed walk at their
-// start, the random generator at its first draw.
-void reset_run_state();
+// Starts a new game as the menu does, with no level loaded: the run's state reset as every run
+// starts (begin_run, the crosshair where it is), score 0, the settings' plane calls, and the
+// random generator at its first draw.
+void begin_new_game();
 
 // Fills the tables for the heaviest frame: `particle_count` live particles, `shot_count` shots in
 // flight cycling through a shell, a bomb and a surface runner (all with shadows), 100 monsters

@@ -21,9 +21,13 @@ constexpr int STRETCH_FRAMES = 1500;  // then this many frames are played again 
 bench::BenchPlatform* input = nullptr;
 int loaded_level = -1;
 
-void use_level(int index, bool fresh = false) {
-    if (loaded_level == index && !fresh) return;
+// The level loaded, unless it is already; with new_game, loaded afresh as the first level of a
+// new game.
+void use_level(int index, bool new_game = false) {
+    if (loaded_level == index && !new_game) return;
     if (loaded_level >= 0) bench::free_shipped_level();
+    loaded_level = -1;
+    if (new_game) bench::begin_new_game();
     bench::load_shipped_level(index);
     loaded_level = index;
 }
@@ -78,10 +82,9 @@ void BM_ScalingShots(benchmark::State& state) {
 
 // The sixth level as the automatic player plays it; each iteration is one frame of a stretch
 // that starts again (from the same state) when it is over or the level ends. The level is loaded
-// afresh and the play state put back to a run's start: nothing the full frames left stays.
+// afresh in a new game: nothing the full frames left stays.
 void BM_Level6InPlay(benchmark::State& state) {
     use_level(SIXTH_LEVEL, true);
-    bench::reset_run_state();
     bench::AutoPlayer player;
     LevelLoop loop;
     bench::start_level(loop);

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "game/autoplay/autoplay.h"
 #include "game/session/session.h"
 #include "launch_words.h"
-#include "support/scripted_platform.h"
 
 namespace {
 
@@ -19,15 +19,15 @@ constexpr int INTRO_FRAMES = 3;  // the intro's three waits end three frames
 constexpr long DEFAULT_PLAY_FRAMES = 4000;
 constexpr unsigned MAX_WAITS_IN_A_FRAME = 1000;
 
-test::InputFrame press(SDLKey key) { return {{test::key_down(key)}, {key}, 0, 0}; }
+InputFrame press(SDLKey key) { return {{key_down_event(key)}, {key}, 0, 0}; }
 
 // The recording drives the screens; during the frames of play the automatic player gives the
 // level loop its events, and any screen that waits then (level completed, the next level's
 // prepare screen) is passed with Space or Return.
-class SessionPlatform : public test::ScriptedPlatform {
+class SessionPlatform : public ScriptedPlatform {
 public:
     int highest_level = 0;  // the furthest level played (1 = the first)
-    SessionPlatform(std::vector<test::InputFrame> frames, size_t first, size_t last)
+    SessionPlatform(std::vector<InputFrame> frames, size_t first, size_t last)
         : ScriptedPlatform(std::move(frames)), first_(first), last_(last) {}
 
     bool poll_event(SDL_Event& event) override {
@@ -53,7 +53,7 @@ public:
             last_ = frame();
             return ScriptedPlatform::wait_event(event);
         }
-        event = waits_ % 2 ? test::key_down(SDLK_SPACE, ' ') : test::key_down(SDLK_RETURN, '\r');
+        event = waits_ % 2 ? key_down_event(SDLK_SPACE, ' ') : key_down_event(SDLK_RETURN, '\r');
         held_ = event.key.keysym.sym;
         return true;
     }
@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
 
-    std::vector<test::InputFrame> frames(INTRO_FRAMES);
+    std::vector<InputFrame> frames(INTRO_FRAMES);
     frames.push_back(press(SDLK_RETURN));  // new game
     frames.push_back(press(SDLK_SPACE));   // past the prepare screen
     const size_t first = frames.size();

@@ -1,4 +1,4 @@
-// A level: its loading and freeing, the start of a run, the level loop with its hits and the
+// A level: its loading and freeing, the start of a run and the reset of its state, the level loop with its hits and the
 // cannon's cooling, and the screens that frame a level.
 #pragma once
 
@@ -23,11 +23,20 @@ void free_level();
 // Test seam: when set, hears every step of loading and freeing a level in order ("bar 20",
 // "load SCRIPT/a/images.scr", "free weapons"). The game never sets it.
 void set_level_trace(std::function<void(const std::string& step)> trace);
-// Every run starts as the first run of a session does, whatever the run before it left: no
-// particles, planes, bonuses, shots or monsters about, the seabed's walk at its start, a cold
-// cannon, no extra speed, no enemy planes until a level's script asks for them. (Within a run these
-// carry from level to level, as they always did.) Only the crosshair stays where it was: the
-// pointer a recording's header names.
+// The one reset of a run's state. Frees every picture and sound a level's tables own (none
+// between two runs: free_level gave them back) and puts those tables back to program start (the
+// weapons and shots, the vessel, the monster kinds and live monsters, the bonus kinds, the bonuses
+// on the sea and in force, the plane types and planes, the panel, the image set, the particles),
+// with what a run leaves about: the seabed's walk at its start, a cold cannon, no extra turning
+// speed, the monsters' fire delay over, no enemy planes until a level's script asks for them.
+// What the program keeps between runs stays: the settings, the level list, the menu, the top ten,
+// the intro and the credits, the score and the plane calls (a run's start sets them), the random
+// generator, the frame count, the crosshair and the screen.
+void reset_run_state();
+// Every run starts as the first run of a session does, whatever the run before it left: its state
+// reset (reset_run_state), so what a level's scripts do not set is as it was at program start.
+// (Within a run these carry from level to level, as they always did.) Only the crosshair stays
+// where it was: the pointer a recording's header names.
 void begin_run(int32_t pointer_x, int32_t pointer_y);
 
 // ---- The level loop ----

@@ -1,4 +1,4 @@
-// The loading and freeing of one level's scripts, and the start of every run.
+// The loading and freeing of one level's scripts, the start of every run and the reset of its state.
 #include "game/level/level.h"
 
 #include "game/bonuses/bonuses.h"
@@ -8,6 +8,7 @@
 #include "game/panel/panel.h"
 #include "game/planes/planes.h"
 #include "game/script/script.h"
+#include "game/sound/sound.h"
 #include "game/submarine/submarine.h"
 #include "game/weapons/weapons.h"
 
@@ -98,17 +99,69 @@ uint64_t load_level_with_digest() {
     return end_content_digest();
 }
 
-void begin_run(int32_t pointer_x, int32_t pointer_y) {
+void reset_run_state() {
+    for (Weapon& w : weapons) {
+        for (SDL_Surface** s : {&w.menu, &w.strela, &w.exploze, &w.stin}) free_bitmap(*s);
+        for (Mix_Chunk* c : {w.fire_sound, w.hit_sound, w.water_sound}) free_sound(c);
+        w = Weapon{};
+    }
+    weapon_count = 0;
+    for (Projectile& p : projectiles) p = Projectile{};
+    for (Particle& p : particles) p = Particle{};
     clear_particles();
-    reset_seabed_animation();
-    for (Plane& plane : planes) plane = Plane{};
+    free_bitmap(vessel.image);
+    free_sound(vessel.death_sound);
+    free_sound(vessel.collision_sound);
+    vessel = Submarine{};
+    turn_speed = 0.0f;
+    for (Monster& m : monsters) {
+        free_bitmap(m.bitmap);
+        free_bitmap(m.skore_b);
+        free_sound(m.create_sound);
+        free_sound(m.death_sound);
+        m = Monster{};
+    }
+    last_monster_type = -1;
+    for (LiveMonster& m : live_monsters) m = LiveMonster{};
+    monster_fire_ready = 0;
+    for (Bonus& b : bonus_kinds) {
+        free_bitmap(b.bitmap);
+        b = Bonus{};
+    }
+    bonus_kind_count = 0;
+    free_sound(create_sound);
+    create_sound = nullptr;
     for (BonusItem& item : bonus_items) item = BonusItem{};
-    reset_bonus_effects();
-    for (Projectile& shot : projectiles) shot = Projectile{};
-    clear_live_monsters();
+    bonus_effects = BonusEffects{};
+    for (PlaneType& t : plane_types) {
+        free_animation(t.bitmap);
+        free_animation(t.shadow);
+        free_sound(t.fly_sound);
+        t = PlaneType{};
+    }
+    last_plane_type = -1;
+    for (Plane& p : planes) p = Plane{};
+    free_animation(panel.life_pictures[LIFE_FILL]);
+    free_animation(panel.life_pictures[LIFE_LOST]);
+    for (SDL_Surface* s : {panel.background, panel.unused_picture, panel.heat_frame, panel.heat_fill,
+                           panel.fire_ready, panel.laser_icon, panel.score_label, panel.score_digits,
+                           panel.time_digits, panel.tally_ten, panel.tally_one})
+        free_bitmap(s);
+    panel = Panel{};
+    for (Animation& a : image_set.colours) free_animation(a);
+    for (Animation& a : image_set.splashes) free_animation(a);
+    for (Animation& a : image_set.explosions) free_animation(a);
+    for (Animation& a : image_set.crosshairs) free_animation(a);
+    for (Animation& a : image_set.seabed) free_animation(a);
+    for (MiscImage& m : image_set.misc_images) free_animation(m.picture);
+    image_set = ImageSet{};
+    reset_seabed_animation();  // the walk's place and step carry over from level to level
     heat = 0;
-    turn_speed = 0;
     enemy_plane_interval = 0;
+}
+
+void begin_run(int32_t pointer_x, int32_t pointer_y) {
+    reset_run_state();
     mouse_x = pointer_x;
     mouse_y = pointer_y;
 }

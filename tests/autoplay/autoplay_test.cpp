@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "autoplay/autoplayer.h"
+#include "game/autoplay/autoplay.h"
 #include "autoplay/campaign.h"
 #include "support/support.h"
 
@@ -30,7 +30,7 @@ TEST(Autoplay, WinsEveryShippedLevelWithinTheFrameLimit) {
     {
         autoplay::InFolder folder(KELPWAR_DIST_DIR);
         ASSERT_TRUE(folder.entered()) << KELPWAR_DIST_DIR;
-        autoplay::Autoplayer pilot(FRAME_LIMIT);
+        AutoPlayer pilot(FRAME_LIMIT);
         results = autoplay::play_levels(pilot, 0, MAX_LEVELS - 1);
     }
     autoplay::reset_for_run();

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "autoplay/autoplayer.h"
+#include "game/autoplay/autoplay.h"
 #include "game/core/core.h"
 #include "game/level/level.h"
 #include "game/menu/menu.h"
@@ -32,7 +32,7 @@ struct LevelResult {
     int lives = 0, max_lives = 0;
     std::vector<std::string> names;  // monster types, in the order of potvory.scr
     std::vector<int> killed, quota;
-    Tally tally;
+    PlayTally tally;
 };
 
 // The names of the monster types: the words that open the blocks of potvory.scr.
@@ -68,22 +68,18 @@ private:
     bool entered_ = false;
 };
 
-// Game state back to program start, as far as one run of the levels needs: the tables, the
-// random generator, the frame pacing, the seabed animation and the monsters' shared fire delay.
+// Game state back to program start, as far as one run of the levels needs: the play state (the
+// tables, the run's state, the random generator) and the frame pacing.
 inline void reset_for_run() {
     test::reset_play_state();
     reset_frame_pacing();
-    reset_seabed_animation();
-    clear_live_monsters();
-    monster_fire_ready = 0;
-    reset_game_rand();
 }
 
 // Plays levels first to last (from the working directory, which must be the game folder) with the
 // input of the installed platform, starting a new run: score 0 and the settings' plane calls.
 // With an autoplayer as the input it also tells what the player did. Needs a screen.
-inline std::vector<LevelResult> play_levels(test::ScriptedPlatform& input, int first, int last) {
-    Autoplayer* pilot = dynamic_cast<Autoplayer*>(&input);
+inline std::vector<LevelResult> play_levels(ScriptedPlatform& input, int first, int last) {
+    AutoPlayer* pilot = dynamic_cast<AutoPlayer*>(&input);
     std::vector<LevelResult> results;
     {
         test::CapturedOutput quiet;

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "autoplay/autoplayer.h"
 #include "autoplay/campaign.h"
 #include "autoplay/human_player.h"
+#include "game/autoplay/autoplay.h"
 #include "game/core/core.h"
 #include "game/level/level.h"
 #include "game/menu/menu.h"
@@ -29,7 +29,7 @@ struct Try {
     int frames = 0;
     int lives = 0, max_lives = 0;
     int gained = 0;
-    Tally tally;
+    PlayTally tally;
 };
 
 // The game's random state at the start of a try: the try's seed mixed (so that neighbouring
@@ -98,7 +98,7 @@ inline Try human_try(int level, uint32_t seed, Hand hand = Hand::mouse) {
 
 // The perfect player from the level's start, with the game's generator as the game starts it.
 inline Try perfect_try(int level) {
-    Autoplayer player(DIFFICULTY_FRAME_LIMIT);
+    AutoPlayer player(DIFFICULTY_FRAME_LIMIT);
     return play_from_start(level, 1, player);
 }
 

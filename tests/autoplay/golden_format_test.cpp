@@ -26,7 +26,7 @@ RunHeader golden_header() {
 // A level of three frames written as record_golden writes one: the load, each frame's input and
 // its check, the end.
 std::string three_frames(bool with_end = true, int words = autoplay::PART_COUNT) {
-    test::ScriptedPlatform input({test::InputFrame{}, test::InputFrame{}, test::InputFrame{}});
+    ScriptedPlatform input({InputFrame{}, InputFrame{}, InputFrame{}});
     RunRecorder recorder(input, golden_header());
     recorder.level_loaded(1, "LEVEL2", 0xfeedull);
     for (int32_t frame = 1; frame <= 3; ++frame) {

@@ -28,16 +28,16 @@
 #include <string>
 #include <vector>
 
-#include "autoplay/autoplayer.h"
 #include "autoplay/campaign.h"
 #include "autoplay/state_hash.h"
+#include "game/autoplay/autoplay.h"
 #include "game/level/level.h"
 #include "game/menu/menu.h"
 #include "game/record/record.h"
 #include "game/script/script.h"
 #include "game/session/session.h"
 #include "launch_words.h"
-#include "support/scripted_platform.h"
+#include "game/autoplay/autoplay.h"
 #include "support/support.h"
 
 namespace autoplay {
@@ -168,20 +168,20 @@ private:
 
 // The keys that type a code into the menu's code screen: the release of the Return that chose
 // the button, then each character pressed and released in a step of its own, then Return.
-inline std::vector<test::InputFrame> typing(const std::string& code) {
-    std::vector<test::InputFrame> frames;
-    test::InputFrame first;
-    first.events.push_back(test::key_up(SDLK_RETURN));
+inline std::vector<InputFrame> typing(const std::string& code) {
+    std::vector<InputFrame> frames;
+    InputFrame first;
+    first.events.push_back(key_up_event(SDLK_RETURN));
     frames.push_back(first);
     for (unsigned char c : code) {
-        test::InputFrame f;
+        InputFrame f;
         const SDLKey key = static_cast<SDLKey>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-        f.events.push_back(test::key_down(key, c));
-        f.events.push_back(test::key_up(key));
+        f.events.push_back(key_down_event(key, c));
+        f.events.push_back(key_up_event(key));
         frames.push_back(f);
     }
-    test::InputFrame enter;
-    enter.events.push_back(test::key_down(SDLK_RETURN, '\r'));
+    InputFrame enter;
+    enter.events.push_back(key_down_event(SDLK_RETURN, '\r'));
     frames.push_back(enter);
     return frames;
 }
@@ -219,7 +219,7 @@ inline GoldenStart start_by_code(const std::string& directory, int effect1, int 
     settings.effect2 = effect2;
     if (!start.code.empty()) {
         test::CapturedOutput quiet;
-        test::ScriptedPlatform keys(typing(start.code));
+        ScriptedPlatform keys(typing(start.code));
         set_platform(&keys);
         score = enter_code(menu, screen, &start.code_matched);
         set_platform(nullptr);
@@ -277,9 +277,9 @@ inline void free_golden_run() {
 }
 
 // The autoplayer, noting every frame into the recording it plays under.
-class GoldenPilot : public Sampling<Autoplayer> {
+class GoldenPilot : public Sampling<AutoPlayer> {
 public:
-    GoldenPilot() : Sampling<Autoplayer>(GOLDEN_FRAME_LIMIT) {}
+    GoldenPilot() : Sampling<AutoPlayer>(GOLDEN_FRAME_LIMIT) {}
     RunRecorder* recorder = nullptr;
 
 protected:

@@ -1,5 +1,5 @@
-// An automatic player with a person's limits, beside the perfect one (autoplayer.h), to measure
-// how hard the levels are for people:
+// An automatic player with a person's limits, beside the perfect one (AutoPlayer, game/autoplay),
+// to measure how hard the levels are for people:
 // - it sees the game late: it decides from a copy of what the screen showed LAG_FRAMES ago;
 // - its hand is not exact: the pointer lands around the point it means, a few pixels off;
 // - it clicks at most four times a second (one click in CLICK_GAP frames at 40 frames a second);
@@ -21,7 +21,7 @@
 #include <random>
 #include <vector>
 
-#include "autoplay/autoplayer.h"
+#include "game/autoplay/autoplay.h"
 #include "game/bonuses/bonuses.h"
 #include "game/core/core.h"
 #include "game/level/level.h"
@@ -29,7 +29,7 @@
 #include "game/planes/planes.h"
 #include "game/submarine/submarine.h"
 #include "game/weapons/weapons.h"
-#include "support/scripted_platform.h"
+#include "game/autoplay/autoplay.h"
 
 namespace autoplay {
 
@@ -101,8 +101,8 @@ inline Sight look() {
         const Weapon& weapon = weapon_at(p.weapon);
         if (weapon.typ == WEAPON_SHELL) {
             if (p.owner != OWNER_PLAYER) continue;
-            const double a = p.angle * DEG;
-            s.shells.push_back({p.start_x + std::cos(a) * p.arc_a, p.start_y + std::sin(a) * p.arc_a * SLANT,
+            const double a = p.angle * PointerPlayer::DEG;
+            s.shells.push_back({p.start_x + std::cos(a) * p.arc_a, p.start_y + std::sin(a) * p.arc_a * PointerPlayer::SLANT,
                                 weapon.poskozeni, weapon.tolerance});
         } else {
             s.shots.push_back({p.x, p.y, p.vx, p.vy, weapon.tolerance});
@@ -155,7 +155,7 @@ public:
     void begin_level() {
         fresh_ = true;
         seen_.clear();
-        tally_ = Tally{};
+        tally_ = PlayTally{};
         last_click_ = -human::CLICK_GAP;
         last_call_ = -PLANE_CALL_GAP;
         pressed_ = false;
@@ -163,7 +163,7 @@ public:
         pad_pressed_ = -1;
         mouse_pressed_ = 0;
     }
-    const Tally& tally() const { return tally_; }
+    const PlayTally& tally() const { return tally_; }
 
     void delay(uint32_t milliseconds) override {
         if (fresh_) {
@@ -269,18 +269,18 @@ private:
         } while (std::hypot(ex_, ey_) > human::AIM_SPREAD_CAP);
     }
 
-    void point(test::InputFrame& f, SDL_Event& event, int x, int y) {
+    void point(InputFrame& f, SDL_Event& event, int x, int y) {
         if (hand_ == Hand::pad) {
             push_stick(f, x, y);
             return;
         }
-        event = test::motion(x, y);
+        event = motion_event(x, y);
         mx_ = f.mouse_x = x;
         my_ = f.mouse_y = y;
     }
 
     // The right stick pushed towards (x, y): the crosshair moves no faster than a stick can move it.
-    void push_stick(test::InputFrame& f, int x, int y) {
+    void push_stick(InputFrame& f, int x, int y) {
         const StickPush push = stick_towards(mx_, my_, x, y);
         f.pad.axes[PAD_RIGHT_X] = push.x;
         f.pad.axes[PAD_RIGHT_Y] = push.y;
@@ -289,21 +289,21 @@ private:
     }
 
     // A pad button pressed in this frame (and let go in the next).
-    void press(test::InputFrame& f, PadButton button) {
+    void press(InputFrame& f, PadButton button) {
         f.pad.buttons[button] = 1;
-        f.events.push_back(test::pad_button_down(button));
+        f.events.push_back(pad_button_down_event(button));
         pad_pressed_ = button;
     }
 
-    test::InputFrame decide(const Sight& s) {
-        test::InputFrame f = quiet_frame();
+    InputFrame decide(const Sight& s) {
+        InputFrame f = quiet_frame();
         const bool pad = hand_ == Hand::pad;
         if (pad) {
             // The crosshair is where the stick has taken it (the game moves it by the same rule).
             mx_ = f.mouse_x = mouse_x;
             my_ = f.mouse_y = mouse_y;
             f.pad.connected = 1;
-            if (pad_pressed_ >= 0) f.events.push_back(test::pad_button_up(static_cast<PadButton>(pad_pressed_)));
+            if (pad_pressed_ >= 0) f.events.push_back(pad_button_up_event(static_cast<PadButton>(pad_pressed_)));
             pad_pressed_ = -1;
         }
         if (frame_count > limit_) {
@@ -340,7 +340,7 @@ private:
         std::memset(&event, 0, sizeof event);
         event.type = SDL_NOEVENT;
         // A click: the mouse button pressed in the last frame is let go in this one.
-        if (mouse_pressed_ != 0) f.events.push_back(test::button_up(mouse_pressed_, mx_, my_));
+        if (mouse_pressed_ != 0) f.events.push_back(button_up_event(mouse_pressed_, mx_, my_));
         mouse_pressed_ = 0;
         const bool may_click = frame_count - last_click_ >= human::CLICK_GAP;
         if (target) {
@@ -362,7 +362,7 @@ private:
                 if (pad)
                     press(f, PAD_X);
                 else
-                    event = test::button_down(mouse_pressed_ = SDL_BUTTON_RIGHT, mx_, my_);
+                    event = button_down_event(mouse_pressed_ = SDL_BUTTON_RIGHT, mx_, my_);
                 last_call_ = last_click_ = frame_count;
                 ++tally_.plane_calls;
                 pressed_ = true;
@@ -371,7 +371,7 @@ private:
                 if (pad)
                     press(f, PAD_A);
                 else
-                    event = test::button_down(mouse_pressed_ = SDL_BUTTON_LEFT, mx_, my_);
+                    event = button_down_event(mouse_pressed_ = SDL_BUTTON_LEFT, mx_, my_);
                 last_click_ = frame_count;
                 ++tally_.clicks;
                 pressed_ = true;
@@ -394,7 +394,7 @@ private:
     int mouse_pressed_ = 0;  // the mouse button pressed in the last frame decided, let go in this one
     bool fresh_ = true;
     std::deque<Sight> seen_;
-    Tally tally_;
+    PlayTally tally_;
     double ex_ = 0, ey_ = 0;
     bool aiming_ = false, pressed_ = false;
     int last_steer_ = 0;

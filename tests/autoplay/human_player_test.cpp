@@ -77,7 +77,7 @@ TEST_F(HumanLikePlayer, WinsTheFirstLevelInMostTriesWithAPad) {
 TEST_F(HumanLikePlayer, ClicksAtMostFourTimesASecondAndItsInputAloneReplaysTheGame) {
     const uint32_t seed = 3;
     const uint32_t random = autoplay::game_random_for(seed);
-    std::vector<test::InputFrame> recording;
+    std::vector<InputFrame> recording;
     autoplay::Try played;
     {
         autoplay::HumanPlayer player(seed, autoplay::DIFFICULTY_FRAME_LIMIT);
@@ -97,10 +97,10 @@ TEST_F(HumanLikePlayer, ClicksAtMostFourTimesASecondAndItsInputAloneReplaysTheGa
     EXPECT_EQ(presses, played.tally.clicks + played.tally.plane_calls);
 
     // The same input, without the player, from the same random state: the same game.
-    struct Replay : test::ScriptedPlatform {
+    struct Replay : ScriptedPlatform {
         using ScriptedPlatform::ScriptedPlatform;
         void begin_level() {}
-        autoplay::Tally tally() const { return {}; }
+        PlayTally tally() const { return {}; }
     } replay(recording);
     const autoplay::Try again = autoplay::play_from_start(0, random, replay);
     EXPECT_FALSE(replay.ran_out());

@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "autoplay/autoplayer.h"
+#include "game/autoplay/autoplay.h"
 #include "autoplay/campaign.h"
 #include "autoplay/state_hash.h"
-#include "support/scripted_platform.h"
+#include "game/autoplay/autoplay.h"
 #include "support/support.h"
 
 namespace {
@@ -20,18 +20,18 @@ namespace {
 using autoplay::frame_state;
 
 // The autoplayer, noting the state at the end of every frame before it plans the next.
-class HashedAutoplayer : public autoplay::Autoplayer {
+class HashedAutoplayer : public AutoPlayer {
 public:
-    using Autoplayer::Autoplayer;
+    using AutoPlayer::AutoPlayer;
     void delay(uint32_t milliseconds) override {
         states.push_back(frame_state());
-        Autoplayer::delay(milliseconds);
+        AutoPlayer::delay(milliseconds);
     }
     std::vector<uint64_t> states;
 };
 
 // A recording played back, noting the state at the end of every frame.
-class HashedPlayback : public test::ScriptedPlatform {
+class HashedPlayback : public ScriptedPlatform {
 public:
     using ScriptedPlatform::ScriptedPlatform;
     void delay(uint32_t milliseconds) override {
@@ -56,7 +56,7 @@ protected:
     void TearDown() override { autoplay::reset_for_run(); }
 
     // Plays the last shipped level from a fresh start with input.
-    autoplay::LevelResult play(test::ScriptedPlatform& input) {
+    autoplay::LevelResult play(ScriptedPlatform& input) {
         autoplay::reset_for_run();
         autoplay::InFolder folder(KELPWAR_DIST_DIR);
         EXPECT_TRUE(folder.entered());
@@ -75,7 +75,7 @@ protected:
 TEST_F(ShippedReplay, TheSameInputGivesTheSameStateInEveryFrame) {
     HashedAutoplayer live(REPLAY_FRAMES);
     const autoplay::LevelResult played = play(live);
-    const std::vector<test::InputFrame> recording = live.recording();
+    const std::vector<InputFrame> recording = live.recording();
 
     ASSERT_GE(played.frames, REPLAY_FRAMES);
     EXPECT_GT(played.tally.shells, 10) << "the recording should hold some fighting";
@@ -108,7 +108,7 @@ TEST_F(ShippedReplay, TheSameInputGivesTheSameStateInEveryFrame) {
 TEST_F(ShippedReplay, AnotherRandomStartPlaysAnotherGame) {
     HashedAutoplayer live(REPLAY_FRAMES);
     play(live);
-    const std::vector<test::InputFrame> recording = live.recording();
+    const std::vector<InputFrame> recording = live.recording();
 
     HashedPlayback other(recording);
     autoplay::reset_for_run();

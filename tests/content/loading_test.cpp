@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "game/autoplay/autoplay.h"
 #include "game/core/core.h"
 #include "game/intro/intro.h"
 #include "game/level/level.h"
 #include "game/menu/menu.h"
 #include "game/script/script.h"
 #include "game/sound/sound.h"
-#include "tests/support/scripted_platform.h"
 #include "tests/support/support.h"
 
 namespace {
@@ -41,7 +41,7 @@ private:
 TEST(ShippedGame, EveryScriptLoadsWithoutAnErrorLine) {
     test::reset_globals();
     test::DummyScreen display;
-    test::ScriptedPlatform platform;  // the loading pause passes on a virtual clock
+    ScriptedPlatform platform;  // the loading pause passes on a virtual clock
     InGameFolder folder;
     ASSERT_TRUE(folder.entered()) << KELPWAR_DIST_DIR;
     // Sound on, as the game opens it (the dummy driver plays to nowhere): every sound is loaded.
@@ -108,16 +108,16 @@ TEST(ShippedGame, EveryLevelGivesBackWhatItLoaded) {
             current_level = level;
             // The prepare screen's key, then a second of clicks and steering; the recording's end
             // holds Escape, which leaves the level, and answers the game-over screen.
-            std::vector<test::InputFrame> frames(40);
-            frames[0].events.push_back(test::key_down(SDLK_SPACE));
+            std::vector<InputFrame> frames(40);
+            frames[0].events.push_back(key_down_event(SDLK_SPACE));
             for (size_t i = 1; i < frames.size(); ++i) {
                 frames[i].mouse_x = 320 + int(i) * 3;
                 frames[i].mouse_y = 300;
-                frames[i].events.push_back(test::button_down(i % 7 == 0 ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT,
+                frames[i].events.push_back(button_down_event(i % 7 == 0 ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT,
                                                              frames[i].mouse_x, frames[i].mouse_y));
                 frames[i].held.push_back(SDLK_RIGHT);
             }
-            test::ScriptedPlatform input(frames);
+            ScriptedPlatform input(frames);
             const int pictures = held_pictures(), sounds = held_sounds();
             load_level();
             Held h{held_pictures() - pictures, held_sounds() - sounds, 0, 0};

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "game/autoplay/autoplay.h"
 #include "game/core/core.h"
 #include "game/font/font.h"
 #include "game/menu/menu.h"
 #include "game/script/script.h"
 #include "support/play_state.h"
-#include "support/scripted_platform.h"
 #include "support/support.h"
 
 namespace {
@@ -131,7 +131,7 @@ TEST_F(MenuScreens, TopTenColumnsStayInsideTheirRowBandsForEveryLevelOfTheCampai
             entry.score = 9999999;
             entry.level = level;
         }
-        test::ScriptedPlatform key({{{test::key_down(SDLK_SPACE)}, {SDLK_SPACE}}});
+        ScriptedPlatform key({{{key_down_event(SDLK_SPACE)}, {SDLK_SPACE}}});
         show_top_ten(menu_, screen);
         keep("topten-level" + std::to_string(level));
         for (int row = 0; row < TOP_TEN_SIZE; ++row) {
@@ -162,12 +162,12 @@ TEST_F(MenuScreens, HighScoreEntryShowsTheScoreInsideThePlateBelowTheField) {
     ASSERT_NE(menu_.high_score, nullptr);
     score = 1234567;
     current_level = level_count - 1;
-    std::vector<test::InputFrame> frames = {{{test::key_up(SDLK_RETURN)}, {}}};
+    std::vector<InputFrame> frames = {{{key_up_event(SDLK_RETURN)}, {}}};
     for (char c : std::string("WWWWWWW"))
-        frames.push_back({{test::key_down(SDLKey(c), uint16_t(c)), test::key_up(SDLKey(c))}, {}});
-    frames.push_back({{test::key_down(SDLK_RETURN, 13)}, {}});
-    frames.push_back({{test::key_up(SDLK_RETURN)}, {}});
-    test::ScriptedPlatform input(frames);
+        frames.push_back({{key_down_event(SDLKey(c), uint16_t(c)), key_up_event(SDLKey(c))}, {}});
+    frames.push_back({{key_down_event(SDLK_RETURN, 13)}, {}});
+    frames.push_back({{key_up_event(SDLK_RETURN)}, {}});
+    ScriptedPlatform input(frames);
     {
         test::CapturedOutput quiet;
         enter_high_score(menu_, screen);

@@ -1,4 +1,5 @@
 // The bitmap font: scanning marker runs, glyph codes, drawing, measuring, centring.
+#include "game/autoplay/autoplay.h"
 #include "game/font/font.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,6 @@
 #include <vector>
 
 #include "support/font_fixture.h"
-#include "support/scripted_platform.h"
 #include "support/support.h"
 
 namespace {

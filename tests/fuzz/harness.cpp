@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game/autoplay/autoplay.h"
 #include "game/bonuses/bonuses.h"
 #include "game/core/core.h"
 #include "game/effects/effects.h"
@@ -25,7 +26,6 @@
 #include "game/submarine/submarine.h"
 #include "game/weapons/weapons.h"
 #include "launcher/launcher.h"
-#include "support/scripted_platform.h"
 
 namespace fuzz {
 namespace {
@@ -375,18 +375,18 @@ void scan_font_bytes(const char*) {
     if (MeasureText(every_byte.c_str()) < 0) std::abort();
 
     // The typed line: the input's tail as key presses (Backspace among them), then Return.
-    std::vector<test::InputFrame> frames(1);  // the field reads from the frame after it opens
+    std::vector<InputFrame> frames(1);  // the field reads from the frame after it opens
     for (size_t i = 8; i < size && frames.size() < 64; ++i) {
-        test::InputFrame frame;
+        InputFrame frame;
         const uint16_t unicode = d[i] == 1 ? 8 : d[i];
-        frame.events.push_back(test::key_down(SDLK_a, unicode));
+        frame.events.push_back(key_down_event(SDLK_a, unicode));
         frames.push_back(frame);
     }
-    test::InputFrame done;
-    done.events.push_back(test::key_down(SDLK_RETURN, 13));
+    InputFrame done;
+    done.events.push_back(key_down_event(SDLK_RETURN, 13));
     frames.push_back(done);
     {
-        test::ScriptedPlatform platform(frames);
+        ScriptedPlatform platform(frames);
         char text[CODE_BUFFER_SIZE] = "ab";
         const int capacity = 1 + d[6] % CODE_BUFFER_SIZE;
         ReadText(target, int(int8_t(d[7])) * 4, 100, d[7] * 3, text, capacity);

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "game/autoplay/autoplay.h"
 #include "game/core/core.h"
 #include "game/intro/intro.h"
 #include "game/menu/menu.h"
 #include "support/play_state.h"
-#include "support/scripted_platform.h"
 #include "support/support.h"
 
 namespace {
@@ -113,7 +113,7 @@ TEST_F(Intro, ThreePicturesThreeWaitsThreeDraws) {
         test::CapturedOutput quiet;
         load_in_script(PATH);
     }
-    test::ScriptedPlatform clock;
+    ScriptedPlatform clock;
     uint32_t start = clock.now();
     reset_game_rand(1);
     play_intro(screen);
@@ -200,7 +200,7 @@ TEST_F(Outro, NothingWhenTheCreditsCouldNeverLeaveOrNoFontWasLoaded) {
 
 // Raises SIGTERM once: when the screens have shown `at_shown` frames, or at the end of wait
 // number `at_wait` (counted from 1). Puts the game's signal handling back as it found it.
-class StopAt : public test::ScriptedPlatform {
+class StopAt : public ScriptedPlatform {
 public:
     StopAt(int at_shown, int at_wait) : at_shown_(at_shown), at_wait_(at_wait) { install_stop_signals(); }
     ~StopAt() override {

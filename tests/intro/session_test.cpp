@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "game/autoplay/autoplay.h"
 #include "game/core/core.h"
 #include "game/menu/menu.h"
 #include "game/planes/planes.h"
 #include "game/session/session.h"
 #include "launch_words.h"
 #include "support/play_state.h"
-#include "support/scripted_platform.h"
 #include "support/support.h"
 
 namespace {
@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Notes, at the end of every frame, whether each plane is in the air.
-class WatchedPlatform : public test::ScriptedPlatform {
+class WatchedPlatform : public ScriptedPlatform {
 public:
     using ScriptedPlatform::ScriptedPlatform;
     void delay(uint32_t milliseconds) override {
@@ -32,7 +32,7 @@ public:
     bool player_flew = false;
 };
 
-test::InputFrame press(SDLKey key) { return {{test::key_down(key)}, {key}, 0, 0}; }
+InputFrame press(SDLKey key) { return {{key_down_event(key)}, {key}, 0, 0}; }
 
 TEST(HeadlessSession, IntroMenuLevelWithBothPlanesAndOutro) {
     test::TempFolder folder;
@@ -45,12 +45,12 @@ TEST(HeadlessSession, IntroMenuLevelWithBothPlanesAndOutro) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
 
-    std::vector<test::InputFrame> frames(3);  // the intro's three waits end three frames
-    frames.push_back(press(SDLK_RETURN));     // new game
-    frames.push_back(press(SDLK_SPACE));      // past the prepare screen
-    frames.push_back({{test::motion(300, 320)}, {}, 300, 320});
-    frames.push_back({{test::button_down(SDL_BUTTON_RIGHT, 300, 320)}, {}, 300, 320});  // call the plane
-    frames.push_back({{test::button_up(SDL_BUTTON_RIGHT, 300, 320)}, {}, 300, 320});
+    std::vector<InputFrame> frames(3);     // the intro's three waits end three frames
+    frames.push_back(press(SDLK_RETURN));  // new game
+    frames.push_back(press(SDLK_SPACE));   // past the prepare screen
+    frames.push_back({{motion_event(300, 320)}, {}, 300, 320});
+    frames.push_back({{button_down_event(SDL_BUTTON_RIGHT, 300, 320)}, {}, 300, 320});  // call the plane
+    frames.push_back({{button_up_event(SDL_BUTTON_RIGHT, 300, 320)}, {}, 300, 320});
     for (int i = 0; i < 30; ++i) frames.push_back({});
     frames.push_back({{}, {SDLK_ESCAPE}, 300, 320});  // leave the level
     frames.push_back(press(SDLK_SPACE));              // past the game-over screen

@@ -7,16 +7,14 @@
 #include <tuple>
 #include <vector>
 
+#include "game/autoplay/autoplay.h"
 #include "game/core/core.h"
 #include "game/level/level.h"
 #include "game/monsters/monsters.h"
 #include "game/submarine/submarine.h"
 #include "support/play_state.h"
-#include "support/scripted_platform.h"
 
 namespace {
-
-using test::InputFrame;
 
 enum class Hand {
     KEYS,
@@ -50,11 +48,11 @@ PadButton button_of(Control control) {
 InputFrame holding(Hand hand, Control control, bool pressed) {
     InputFrame f;
     if (hand == Hand::KEYS) {
-        if (pressed) f.events.push_back(test::key_down(key_of(control)));
+        if (pressed) f.events.push_back(key_down_event(key_of(control)));
         f.held.push_back(key_of(control));
     } else {
-        if (pressed) f.events.push_back(test::pad_button_down(button_of(control)));
-        f.pad = test::pad_holding({button_of(control)});
+        if (pressed) f.events.push_back(pad_button_down_event(button_of(control)));
+        f.pad = pad_holding({button_of(control)});
     }
     return f;
 }
@@ -63,8 +61,8 @@ InputFrame holding(Hand hand, Control control, bool pressed) {
 void press(std::vector<InputFrame>& input, Hand hand, Control control, int frames) {
     for (int i = 0; i < frames; ++i) input.push_back(holding(hand, control, i == 0));
     InputFrame release;
-    release.events.push_back(hand == Hand::KEYS ? test::key_up(key_of(control))
-                                                : test::pad_button_up(button_of(control)));
+    release.events.push_back(hand == Hand::KEYS ? key_up_event(key_of(control))
+                                                : pad_button_up_event(button_of(control)));
     input.push_back(release);
 }
 
@@ -81,10 +79,10 @@ size_t leave(std::vector<InputFrame>& input, Hand hand) {
     press(input, hand, Control::LEAVE, 1);
     InputFrame last;
     if (hand == Hand::KEYS) {
-        last.events.push_back(test::key_down(SDLK_SPACE));
+        last.events.push_back(key_down_event(SDLK_SPACE));
         last.held.push_back(SDLK_p);
     } else {
-        last.events.push_back(test::pad_button_down(PAD_START));
+        last.events.push_back(pad_button_down_event(PAD_START));
     }
     input.push_back(last);
     return leave_frame;
@@ -130,14 +128,14 @@ protected:
 
 TEST_P(Held, EveryPressOfPauseEndsOrOpensThePauseOnce) {
     std::vector<InputFrame> input;
-    input.push_back({{test::key_down(SDLK_SPACE)}, {}});  // answers the prepare screen
+    input.push_back({{key_down_event(SDLK_SPACE)}, {}});  // answers the prepare screen
     idle(input, 2);
     for (int pressing = 0; pressing < 4; ++pressing) {  // open, resume, open, resume
         press(input, hand(), Control::PAUSE, hold());
         idle(input, 3);
     }
     const size_t leave_frame = leave(input, hand());
-    test::ScriptedPlatform recorded(input);
+    ScriptedPlatform recorded(input);
     EXPECT_EQ(play_level(), LEVEL_LOST);
     EXPECT_FALSE(recorded.ran_out()) << "a held " << name_of(Control::PAUSE, hand()) << " opened the pause again";
     // Each of the two pauses took the frames after its opening press up to its resuming press.
@@ -149,7 +147,7 @@ TEST_P(Held, LeaveThatAnswersThePrepareScreenStartsTheLevel) {
     std::vector<InputFrame> input;
     press(input, hand(), Control::LEAVE, hold());
     const size_t leave_frame = leave(input, hand());
-    test::ScriptedPlatform recorded(input);
+    ScriptedPlatform recorded(input);
     EXPECT_EQ(play_level(), LEVEL_LOST);
     EXPECT_FALSE(recorded.ran_out());
     EXPECT_EQ(frame_count, frames_until(leave_frame))
@@ -160,7 +158,7 @@ TEST_P(Held, PauseThatAnswersThePrepareScreenDoesNotPause) {
     std::vector<InputFrame> input;
     press(input, hand(), Control::PAUSE, hold());
     const size_t leave_frame = leave(input, hand());
-    test::ScriptedPlatform recorded(input);
+    ScriptedPlatform recorded(input);
     EXPECT_EQ(play_level(), LEVEL_LOST);
     EXPECT_FALSE(recorded.ran_out()) << "the pause opened";
     EXPECT_EQ(frame_count, frames_until(leave_frame));
@@ -170,7 +168,7 @@ TEST_P(Held, SteeringHeldFromThePrepareScreenSteersAtOnce) {
     std::vector<InputFrame> input;
     for (int i = 0; i < hold(); ++i) input.push_back(holding(hand(), Control::STEER_RIGHT, i == 0));
     leave(input, hand());
-    test::ScriptedPlatform recorded(input);
+    ScriptedPlatform recorded(input);
     EXPECT_EQ(play_level(), LEVEL_LOST);
     EXPECT_GT(turn_speed, 0.0f) << name_of(Control::STEER_RIGHT, hand())
                                 << " held from the answer sped the vessel up";

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/autoplay/autoplay.h"
 #include "game/core/core.h"
 #include "game/level/level.h"
 #include "game/monsters/monsters.h"
@@ -13,15 +14,12 @@
 #include "game/submarine/submarine.h"
 #include "game/weapons/weapons.h"
 #include "support/play_state.h"
-#include "support/scripted_platform.h"
 
 using LoopState = LevelLoop;  // the fixture below takes the name
 
 namespace {
 
 using test::operator<<;  // failures name the case
-
-using test::InputFrame;
 
 class LevelLoop : public testing::Test {
 protected:
@@ -61,13 +59,13 @@ InputFrame frame(std::vector<SDL_Event> events = {}, std::vector<SDLKey> held = 
 // A level's recording: the prepare screen takes a key press first, then the frames follow.
 std::vector<InputFrame> level_input(std::vector<InputFrame> frames) {
     if (frames.empty()) frames.emplace_back();
-    frames[0].events.insert(frames[0].events.begin(), test::key_down(SDLK_SPACE));
+    frames[0].events.insert(frames[0].events.begin(), key_down_event(SDLK_SPACE));
     return frames;
 }
 
 TEST_F(LevelLoop, LevelWithoutMonsterTypesIsWonAfterItsFirstFrame) {
     ready_vessel();
-    test::ScriptedPlatform input(level_input({frame(), frame(), frame()}));
+    ScriptedPlatform input(level_input({frame(), frame(), frame()}));
     EXPECT_EQ(play_level(), LEVEL_WON);
     EXPECT_EQ(frame_count, 1);
     EXPECT_EQ(level_start_ticks, 1000u);
@@ -75,7 +73,7 @@ TEST_F(LevelLoop, LevelWithoutMonsterTypesIsWonAfterItsFirstFrame) {
 }
 
 TEST_F(LevelLoop, LevelWithoutVesselIsLostAfterItsFirstFrame) {
-    test::ScriptedPlatform input(level_input({frame()}));
+    ScriptedPlatform input(level_input({frame()}));
     EXPECT_EQ(play_level(), LEVEL_LOST);
     EXPECT_EQ(frame_count, 1);
 }
@@ -83,7 +81,7 @@ TEST_F(LevelLoop, LevelWithoutVesselIsLostAfterItsFirstFrame) {
 TEST_F(LevelLoop, EscapeLeavesAtTheEndOfTheFrameInWhichItIsHeld) {
     ready_vessel();
     test::monster_that_never_comes();
-    test::ScriptedPlatform input(level_input({frame(), frame(), frame(), frame({}, {SDLK_ESCAPE})}));
+    ScriptedPlatform input(level_input({frame(), frame(), frame(), frame({}, {SDLK_ESCAPE})}));
     EXPECT_EQ(play_level(), LEVEL_LOST);
     // The first frame runs on the first recorded frame without a wait; each later one moves on.
     EXPECT_EQ(frame_count, 5);
@@ -91,20 +89,20 @@ TEST_F(LevelLoop, EscapeLeavesAtTheEndOfTheFrameInWhichItIsHeld) {
 
 TEST_F(LevelLoop, ClearedLevelIsWonEvenWhenEscapeIsHeld) {
     ready_vessel();
-    test::ScriptedPlatform input(level_input({frame({}, {SDLK_ESCAPE})}));
+    ScriptedPlatform input(level_input({frame({}, {SDLK_ESCAPE})}));
     EXPECT_EQ(play_level(), LEVEL_WON);
 }
 
 TEST_F(LevelLoop, DestroyedVesselLosesEvenWhenTheLevelIsCleared) {
     ready_vessel();
     vessel.lives = 0;  // explodes with an undefined explosion: gone on the second frame
-    test::ScriptedPlatform input(level_input({frame(), frame(), frame()}));
+    ScriptedPlatform input(level_input({frame(), frame(), frame()}));
     EXPECT_EQ(play_level(), LEVEL_WON);  // cleared before the explosion ended
     ready_vessel();
     vessel.lives = 0;
     vessel.alive = 1;
     test::monster_that_never_comes();
-    test::ScriptedPlatform again(level_input({frame(), frame(), frame()}));
+    ScriptedPlatform again(level_input({frame(), frame(), frame()}));
     EXPECT_EQ(play_level(), LEVEL_LOST);
     EXPECT_EQ(frame_count, 2);
 }
@@ -131,7 +129,7 @@ TEST_F(LevelLoop, MonstersFireFromTheStartOfEachLevel) {
     monster_fire_ready = 5000;  // left by a long level
     std::vector<InputFrame> frames(10);
     frames.push_back(frame({}, {SDLK_ESCAPE}));
-    test::ScriptedPlatform input(level_input(frames));
+    ScriptedPlatform input(level_input(frames));
     const int before = launched_projectile_count();
     EXPECT_EQ(play_level(), LEVEL_LOST);
     EXPECT_EQ(launched_projectile_count() - before, 1);  // one shot, then the shared wait
@@ -156,7 +154,7 @@ TEST_P(EventRule, PressesFireAndAHeldButtonFiresUntilItsRelease) {
     test::monster_that_never_comes();
     std::vector<InputFrame> frames = GetParam().frames;
     frames.push_back(frame({}, {SDLK_ESCAPE}));
-    test::ScriptedPlatform input(level_input(frames));
+    ScriptedPlatform input(level_input(frames));
     const int before = launched_projectile_count();
     EXPECT_EQ(play_level(), LEVEL_LOST);
     EXPECT_EQ(launched_projectile_count() - before, GetParam().launched);
@@ -168,61 +166,61 @@ INSTANTIATE_TEST_SUITE_P(
         // Level frames 0 and 1 both see recorded frame 0; frames 2..5 see recorded frames 1..4;
         // the frame with Escape held comes last and fires too while the button is down.
         EventCase{"PressFiresEveryFrameUntilReleased",
-                  {frame({test::button_down(1, 10, 10)}), frame(), frame(), frame({test::button_up(1, 10, 10)}), frame()},
+                  {frame({button_down_event(1, 10, 10)}), frame(), frame(), frame({button_up_event(1, 10, 10)}), frame()},
                   4},
         EventCase{"MotionDoesNotStopTheFiring",
-                  {frame({test::button_down(1, 10, 10)}), frame({test::motion(20, 20)}, {}, 20, 20), frame()},
+                  {frame({button_down_event(1, 10, 10)}), frame({motion_event(20, 20)}, {}, 20, 20), frame()},
                   5},
         EventCase{"MotionEveryFrameDoesNotStopTheFiring",
-                  {frame({test::button_down(1, 10, 10)}),
-                   frame({test::motion(20, 20)}, {}, 20, 20),
-                   frame({test::motion(21, 20), test::motion(22, 21)}, {}, 22, 21),
-                   frame({test::motion(23, 22)}, {}, 23, 22),
-                   frame({test::motion(24, 22), test::button_up(1, 24, 22)}, {}, 24, 22)},
+                  {frame({button_down_event(1, 10, 10)}),
+                   frame({motion_event(20, 20)}, {}, 20, 20),
+                   frame({motion_event(21, 20), motion_event(22, 21)}, {}, 22, 21),
+                   frame({motion_event(23, 22)}, {}, 23, 22),
+                   frame({motion_event(24, 22), button_up_event(1, 24, 22)}, {}, 24, 22)},
                   5},
         EventCase{"ArrowKeyPressedDoesNotStopTheFiring",
-                  {frame({test::button_down(1, 10, 10)}),
-                   frame({test::key_down(SDLK_LEFT)}, {SDLK_LEFT}),
+                  {frame({button_down_event(1, 10, 10)}),
+                   frame({key_down_event(SDLK_LEFT)}, {SDLK_LEFT}),
                    frame({}, {SDLK_LEFT}),
-                   frame({test::key_up(SDLK_LEFT)}),
-                   frame({test::button_up(1, 10, 10)})},
+                   frame({key_up_event(SDLK_LEFT)}),
+                   frame({button_up_event(1, 10, 10)})},
                   5},
         EventCase{"RightClickWhileHeldDoesNotStopTheFiring",
-                  {frame({test::button_down(1, 10, 10)}),
-                   frame({test::button_down(3, 10, 10), test::button_up(3, 10, 10)}),
-                   frame({test::button_up(1, 10, 10)})},
+                  {frame({button_down_event(1, 10, 10)}),
+                   frame({button_down_event(3, 10, 10), button_up_event(3, 10, 10)}),
+                   frame({button_up_event(1, 10, 10)})},
                   3},
         EventCase{"QuickClickInOneFrameFiresOnce",
-                  {frame({test::button_down(1, 10, 10), test::button_up(1, 10, 10)}), frame(), frame()},
+                  {frame({button_down_event(1, 10, 10), button_up_event(1, 10, 10)}), frame(), frame()},
                   1},
         EventCase{"PressThenMotionInOneFrameFiresWhileHeld",
-                  {frame({test::button_down(1, 10, 10), test::motion(12, 12)}, {}, 12, 12), frame(), frame()},
+                  {frame({button_down_event(1, 10, 10), motion_event(12, 12)}, {}, 12, 12), frame(), frame()},
                   5},
         EventCase{"MotionPressMotionInOneFrameFiresWhileHeld",
-                  {frame({test::motion(8, 8), test::button_down(1, 8, 8), test::motion(9, 9)}, {}, 9, 9), frame()},
+                  {frame({motion_event(8, 8), button_down_event(1, 8, 8), motion_event(9, 9)}, {}, 9, 9), frame()},
                   4},
         EventCase{"PressesInSuccessiveFramesEachFire",
-                  {frame({test::button_down(1, 10, 10), test::button_up(1, 10, 10)}),
-                   frame({test::motion(11, 11), test::button_down(1, 11, 11), test::motion(12, 12)}, {}, 12, 12),
-                   frame({test::button_down(1, 12, 12), test::button_up(1, 12, 12), test::motion(13, 13)}, {}, 13, 13),
+                  {frame({button_down_event(1, 10, 10), button_up_event(1, 10, 10)}),
+                   frame({motion_event(11, 11), button_down_event(1, 11, 11), motion_event(12, 12)}, {}, 12, 12),
+                   frame({button_down_event(1, 12, 12), button_up_event(1, 12, 12), motion_event(13, 13)}, {}, 13, 13),
                    frame()},
                   3},
         EventCase{"ReleaseThenPressInOneFrameFiresOn",
-                  {frame({test::button_down(1, 10, 10)}),
-                   frame({test::button_up(1, 10, 10), test::button_down(1, 10, 10)}),
-                   frame({test::button_up(1, 10, 10)})},
+                  {frame({button_down_event(1, 10, 10)}),
+                   frame({button_up_event(1, 10, 10), button_down_event(1, 10, 10)}),
+                   frame({button_up_event(1, 10, 10)})},
                   3},
-        EventCase{"RightButtonDoesNotFire", {frame({test::button_down(3, 10, 10)}), frame()}, 0}),
+        EventCase{"RightButtonDoesNotFire", {frame({button_down_event(3, 10, 10)}), frame()}, 0}),
     [](const testing::TestParamInfo<EventCase>& info) { return std::string(info.param.name); });
 
 // A click that answered the prepare screen is that answer only: held on, it does not fire.
 TEST_F(LevelLoop, ClickThatAnswersThePrepareScreenDoesNotFire) {
     ready_vessel();
     test::monster_that_never_comes();
-    std::vector<InputFrame> frames = {frame({test::button_down(1, 10, 10)}), frame(), frame(),
-                                      frame({test::button_up(1, 10, 10)}), frame({}, {SDLK_ESCAPE}),
-                                      frame({test::key_down(SDLK_SPACE)})};
-    test::ScriptedPlatform input(frames);
+    std::vector<InputFrame> frames = {frame({button_down_event(1, 10, 10)}), frame(), frame(),
+                                      frame({button_up_event(1, 10, 10)}), frame({}, {SDLK_ESCAPE}),
+                                      frame({key_down_event(SDLK_SPACE)})};
+    ScriptedPlatform input(frames);
     const int before = launched_projectile_count();
     EXPECT_EQ(play_level(), LEVEL_LOST);
     EXPECT_FALSE(input.ran_out());
@@ -249,7 +247,7 @@ protected:
     // Starts the level on `frames` (the first answers the prepare screen) and plays its first two
     // frames, which both see the first recorded frame; each step() then plays the next one.
     void begin(std::vector<InputFrame> frames) {
-        input_ = std::make_unique<test::ScriptedPlatform>(std::move(frames));
+        input_ = std::make_unique<ScriptedPlatform>(std::move(frames));
         start_level_loop(loop_);
         step();
         step();
@@ -269,20 +267,20 @@ protected:
         const double off = std::fmod(std::fabs(way - shot.angle), 360.0);
         return std::min(off, 360.0 - off);
     }
-    std::unique_ptr<test::ScriptedPlatform> input_;
+    std::unique_ptr<ScriptedPlatform> input_;
     LoopState loop_{};
 };
 
 TEST_F(PointerPlace, LevelStartsWithTheCrosshairWhereThePointerWasLastSeen) {
     mouse_x = 5;
     mouse_y = 6;
-    begin({frame({test::motion(123, 45), test::key_down(SDLK_SPACE)}), frame()});
+    begin({frame({motion_event(123, 45), key_down_event(SDLK_SPACE)}), frame()});
     EXPECT_EQ(mouse_x, 123);
     EXPECT_EQ(mouse_y, 45);
 }
 
 TEST_F(PointerPlace, ClickPassesThePrepareScreenAndTellsWhereThePointerIs) {
-    begin({frame({test::button_down(1, 200, 100)}), frame({}, {SDLK_ESCAPE})});
+    begin({frame({button_down_event(1, 200, 100)}), frame({}, {SDLK_ESCAPE})});
     EXPECT_FALSE(input_->ran_out());
     EXPECT_EQ(mouse_x, 200);
     EXPECT_EQ(mouse_y, 100);
@@ -294,15 +292,15 @@ TEST_F(PointerPlace, CrosshairFollowsEveryKindOfMouseEvent) {
         int32_t x, y;
     };
     const std::vector<Step> steps = {
-        {frame({test::motion(100, 100)}, {}, 100, 100), 100, 100},
-        {frame({test::motion(110, 100), test::key_down(SDLK_TAB)}, {SDLK_TAB}, 110, 100), 110, 100},
-        {frame({test::button_down(1, 120, 130)}, {}, 120, 130), 120, 130},
-        {frame({test::button_up(1, 140, 150)}, {}, 140, 150), 140, 150},
+        {frame({motion_event(100, 100)}, {}, 100, 100), 100, 100},
+        {frame({motion_event(110, 100), key_down_event(SDLK_TAB)}, {SDLK_TAB}, 110, 100), 110, 100},
+        {frame({button_down_event(1, 120, 130)}, {}, 120, 130), 120, 130},
+        {frame({button_up_event(1, 140, 150)}, {}, 140, 150), 140, 150},
         {frame({}, {}, 140, 150), 140, 150},
-        {frame({test::motion(150, 150), test::button_down(3, 160, 170)}, {}, 160, 170), 160, 170},
-        {frame({test::button_up(3, 180, 190), test::key_up(SDLK_TAB)}, {}, 180, 190), 180, 190},
+        {frame({motion_event(150, 150), button_down_event(3, 160, 170)}, {}, 160, 170), 160, 170},
+        {frame({button_up_event(3, 180, 190), key_up_event(SDLK_TAB)}, {}, 180, 190), 180, 190},
     };
-    std::vector<InputFrame> frames = {frame({test::key_down(SDLK_SPACE)})};
+    std::vector<InputFrame> frames = {frame({key_down_event(SDLK_SPACE)})};
     for (const Step& s : steps) frames.push_back(s.input);
     begin(frames);
     for (size_t i = 0; i < steps.size(); ++i) {
@@ -314,8 +312,8 @@ TEST_F(PointerPlace, CrosshairFollowsEveryKindOfMouseEvent) {
 }
 
 TEST_F(PointerPlace, ShotAimsWhereTheClickWasMade) {
-    begin({frame({test::key_down(SDLK_SPACE)}),
-           frame({test::motion(50, 60), test::button_down(1, 400, 300), test::motion(600, 50)}, {}, 600, 50)});
+    begin({frame({key_down_event(SDLK_SPACE)}),
+           frame({motion_event(50, 60), button_down_event(1, 400, 300), motion_event(600, 50)}, {}, 600, 50)});
     const int before = launched_projectile_count();
     step();
     EXPECT_EQ(launched_projectile_count() - before, 1);
@@ -328,8 +326,8 @@ TEST_F(PointerPlace, ShotAimsWhereTheClickWasMade) {
 }
 
 TEST_F(PointerPlace, PlaneIsCalledWhereTheClickWasMade) {
-    begin({frame({test::key_down(SDLK_SPACE)}),
-           frame({test::motion(50, 60), test::button_down(3, 400, 300), test::motion(600, 50)}, {}, 600, 50)});
+    begin({frame({key_down_event(SDLK_SPACE)}),
+           frame({motion_event(50, 60), button_down_event(3, 400, 300), motion_event(600, 50)}, {}, 600, 50)});
     step();
     ASSERT_TRUE(plane_active(PLAYER_PLANE_SLOT));
     EXPECT_EQ(laser_energy, 9);
@@ -339,18 +337,18 @@ TEST_F(PointerPlace, PlaneIsCalledWhereTheClickWasMade) {
 
 TEST_F(LevelLoop, MotionMovesTheMouseAndItStaysForTheNextLevel) {
     ready_vessel();
-    test::ScriptedPlatform input(level_input({frame({test::motion(77, 88)}, {}, 77, 88)}));
+    ScriptedPlatform input(level_input({frame({motion_event(77, 88)}, {}, 77, 88)}));
     play_level();
     EXPECT_EQ(mouse_x, 77);
     EXPECT_EQ(mouse_y, 88);
     ready_vessel();
-    test::ScriptedPlatform next(level_input({frame({}, {}, 5, 5)}));
+    ScriptedPlatform next(level_input({frame({}, {}, 5, 5)}));
     play_level();
     EXPECT_EQ(mouse_x, 77);
 }
 
 TEST_F(LevelLoop, PacingHoldsEveryFrameToTwentyFiveMilliseconds) {
-    test::ScriptedPlatform input({frame(), frame(), frame()});
+    ScriptedPlatform input({frame(), frame(), frame()});
     pace_frame();
     EXPECT_EQ(input.now(), 1000u);
     pace_frame();

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "game/autoplay/autoplay.h"
 #include "game/core/core.h"
 #include "game/level/level.h"
 #include "game/script/script.h"
-#include "support/scripted_platform.h"
 #include "support/support.h"
 
 namespace {
@@ -26,7 +26,7 @@ protected:
 
     test::TempFolder folder_;
     test::DummyScreen screen_;
-    test::ScriptedPlatform platform_;
+    ScriptedPlatform platform_;
     std::vector<std::string> steps_;
 };
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/autoplay/autoplay.h"
 #include "game/core/core.h"
 #include "game/level/level.h"
 #include "game/monsters/monsters.h"
@@ -14,16 +15,10 @@
 #include "game/submarine/submarine.h"
 #include "game/weapons/weapons.h"
 #include "support/play_state.h"
-#include "support/scripted_platform.h"
 
 namespace {
 
 using test::operator<<;  // failures name the case
-
-using test::InputFrame;
-using test::pad_button_down;
-using test::pad_button_up;
-using test::pad_holding;
 
 const PadState NO_PAD{};
 constexpr int16_t FULL = 32767;
@@ -104,7 +99,7 @@ std::vector<InputFrame> recording(const std::vector<PadRun>& runs) {
 // frame is one level frame.
 std::vector<InputFrame> level_input(std::vector<InputFrame> frames) {
     if (frames.empty()) frames.emplace_back();
-    if (frames[0].events.empty()) frames[0].events.push_back(test::key_down(SDLK_SPACE));
+    if (frames[0].events.empty()) frames[0].events.push_back(key_down_event(SDLK_SPACE));
     return frames;
 }
 
@@ -143,7 +138,7 @@ protected:
     // Starts the level on `frames` and plays its first two frames (on the first recorded frame),
     // for a test to go on one frame at a time with step().
     void begin(std::vector<InputFrame> frames) {
-        input_ = std::make_unique<test::ScriptedPlatform>(level_input(std::move(frames)));
+        input_ = std::make_unique<ScriptedPlatform>(level_input(std::move(frames)));
         start_level_loop(loop_);
         step();
         step();
@@ -155,7 +150,7 @@ protected:
     test::DummyScreen display;
     test::TempFolder folder;
     test::MenuFont font;
-    std::unique_ptr<test::ScriptedPlatform> input_;
+    std::unique_ptr<ScriptedPlatform> input_;
     LevelLoop loop_{};
 };
 
@@ -172,8 +167,8 @@ class PadAction : public PadPlay, public testing::WithParamInterface<ActionCase>
 TEST_P(PadAction, FiresCallsThePlaneAndSwitchesWeapons) {
     std::vector<InputFrame> frames = recording(GetParam().runs);
     frames.emplace_back(std::vector<SDL_Event>{}, std::vector<SDLKey>{SDLK_ESCAPE});
-    frames.emplace_back(std::vector<SDL_Event>{test::key_down(SDLK_SPACE)});  // ends the game-over screen
-    test::ScriptedPlatform input(level_input(frames));
+    frames.emplace_back(std::vector<SDL_Event>{key_down_event(SDLK_SPACE)});  // ends the game-over screen
+    ScriptedPlatform input(level_input(frames));
     const int before = launched_projectile_count();
     EXPECT_EQ(play_level(), LEVEL_LOST);
     EXPECT_FALSE(input.ran_out());
@@ -205,59 +200,59 @@ INSTANTIATE_TEST_SUITE_P(
                    2,
                    0,
                    0},
-        ActionCase{"AHeldFiresEveryFrame", {{1, NO_PAD}, {3, pad_holding({PAD_A}), {pad_button_down(PAD_A)}}}, 3, 0, 0},
+        ActionCase{"AHeldFiresEveryFrame", {{1, NO_PAD}, {3, pad_holding({PAD_A}), {pad_button_down_event(PAD_A)}}}, 3, 0, 0},
         ActionCase{"ATappedWithinAFrameFiresOnce",
-                   {{1, NO_PAD}, {1, NO_PAD, {pad_button_down(PAD_A), pad_button_up(PAD_A)}}, {2, NO_PAD}},
+                   {{1, NO_PAD}, {1, NO_PAD, {pad_button_down_event(PAD_A), pad_button_up_event(PAD_A)}}, {2, NO_PAD}},
                    1,
                    0,
                    0},
         ActionCase{"TriggerHeldAcrossThePrepareScreenFiresOnlyOnceLetGo", {{3, RT}, {1, NO_PAD}, {2, RT}}, 2, 0, 0},
         ActionCase{"AThatAnswersThePrepareScreenFiresOnlyOnceLetGo",
-                   {{3, pad_holding({PAD_A}), {pad_button_down(PAD_A)}},
-                    {1, NO_PAD, {pad_button_up(PAD_A)}},
-                    {2, pad_holding({PAD_A}), {pad_button_down(PAD_A)}}},
+                   {{3, pad_holding({PAD_A}), {pad_button_down_event(PAD_A)}},
+                    {1, NO_PAD, {pad_button_up_event(PAD_A)}},
+                    {2, pad_holding({PAD_A}), {pad_button_down_event(PAD_A)}}},
                    2,
                    0,
                    0},
         ActionCase{"XCallsThePlaneOncePerPress",
                    {{1, NO_PAD},
-                    {4, pad_holding({PAD_X}), {pad_button_down(PAD_X)}},
-                    {1, NO_PAD, {pad_button_up(PAD_X)}},
-                    {2, pad_holding({PAD_X}), {pad_button_down(PAD_X)}}},
+                    {4, pad_holding({PAD_X}), {pad_button_down_event(PAD_X)}},
+                    {1, NO_PAD, {pad_button_up_event(PAD_X)}},
+                    {2, pad_holding({PAD_X}), {pad_button_down_event(PAD_X)}}},
                    0,
                    2,
                    0},
         ActionCase{"LeftTriggerCallsThePlaneOncePerPress", {{1, NO_PAD}, {4, LT}, {1, NO_PAD}, {2, LT}}, 0, 2, 0},
         ActionCase{"PressOfXAheadOfItsStateCallsOnce",
-                   {{1, NO_PAD}, {1, NO_PAD, {pad_button_down(PAD_X)}}, {3, pad_holding({PAD_X})}},
+                   {{1, NO_PAD}, {1, NO_PAD, {pad_button_down_event(PAD_X)}}, {3, pad_holding({PAD_X})}},
                    0,
                    1,
                    0},
         ActionCase{"XTappedWithinAFrameCallsOnce",
-                   {{1, NO_PAD}, {1, NO_PAD, {pad_button_down(PAD_X), pad_button_up(PAD_X)}}, {2, NO_PAD}},
+                   {{1, NO_PAD}, {1, NO_PAD, {pad_button_down_event(PAD_X), pad_button_up_event(PAD_X)}}, {2, NO_PAD}},
                    0,
                    1,
                    0},
         ActionCase{"XThatAnswersThePrepareScreenCallsNothing",
-                   {{3, pad_holding({PAD_X}), {pad_button_down(PAD_X)}}, {1, NO_PAD}},
+                   {{3, pad_holding({PAD_X}), {pad_button_down_event(PAD_X)}}, {1, NO_PAD}},
                    0,
                    0,
                    0},
         // A resting stick's small motions are no event of the frame's: the held button goes on.
         ActionCase{"StickMotionsDoNotStopAHeldMouseButton",
                    {{1, NO_PAD},
-                    {1, NO_PAD, {test::button_down(SDL_BUTTON_LEFT, 320, 240)}},
-                    {1, NO_PAD, {test::pad_axis(PAD_RIGHT_X, 300)}},
-                    {1, NO_PAD, {test::pad_axis(PAD_RIGHT_X, -200)}},
-                    {1, NO_PAD, {test::pad_axis(PAD_LEFT_Y, 100)}},
-                    {1, NO_PAD, {test::button_up(SDL_BUTTON_LEFT, 320, 240)}}},
+                    {1, NO_PAD, {button_down_event(SDL_BUTTON_LEFT, 320, 240)}},
+                    {1, NO_PAD, {pad_axis_event(PAD_RIGHT_X, 300)}},
+                    {1, NO_PAD, {pad_axis_event(PAD_RIGHT_X, -200)}},
+                    {1, NO_PAD, {pad_axis_event(PAD_LEFT_Y, 100)}},
+                    {1, NO_PAD, {button_up_event(SDL_BUTTON_LEFT, 320, 240)}}},
                    4,
                    0,
                    0},
         ActionCase{"YSwitchesToTheNextWeapon", {{1, NO_PAD}, {1, pad_holding({PAD_Y})}}, 0, 0, 1},
         ActionCase{"RightShoulderSwitchesToTheNextWeapon", {{1, NO_PAD}, {1, pad_holding({PAD_RIGHT_SHOULDER})}}, 0, 0, 1},
         ActionCase{"YThatAnswersThePrepareScreenDoesNotSwitch",
-                   {{2, pad_holding({PAD_Y}), {pad_button_down(PAD_Y)}}, {1, NO_PAD}},
+                   {{2, pad_holding({PAD_Y}), {pad_button_down_event(PAD_Y)}}, {1, NO_PAD}},
                    0,
                    0,
                    0}),
@@ -315,13 +310,13 @@ TEST_F(PadPlay, MouseAndStickTakeTurnsWithTheCrosshair) {
     };
     const PadState right = axis(PAD_RIGHT_X, FULL), left = axis(PAD_RIGHT_X, -32768);
     const std::vector<Step> steps = {
-        {{{test::motion(100, 100)}, {}, 100, 100}, 100, 100, false},
+        {{{motion_event(100, 100)}, {}, 100, 100}, 100, 100, false},
         {{{}, {}, 100, 100, right}, 116, 100, true},
         {{{}, {}, 100, 100, right}, 132, 100, true},
         {{{}, {}, 100, 100}, 132, 100, false},
-        {{{test::motion(50, 60)}, {}, 50, 60}, 50, 60, false},
+        {{{motion_event(50, 60)}, {}, 50, 60}, 50, 60, false},
         {{{}, {}, 50, 60}, 50, 60, false},
-        {{{test::motion(55, 60)}, {}, 55, 60, left}, 39, 60, true},
+        {{{motion_event(55, 60)}, {}, 55, 60, left}, 39, 60, true},
     };
     std::vector<InputFrame> frames{InputFrame{}};
     for (const Step& s : steps) frames.push_back(s.input);
@@ -349,9 +344,9 @@ TEST_F(PadPlay, TheEchoOfThePointerMovedByTheStickPullsNothingBack) {
     const PadState right = axis(PAD_RIGHT_X, FULL);
     const std::vector<Step> steps = {
         {{{}, {}, 320, 240, right}, 336},
-        {{{test::motion(336, 240)}, {}, 336, 240, right}, 352},
-        {{{test::motion(352, 240)}, {}, 352, 240, right}, 368},
-        {{{test::motion(368, 240)}, {}, 368, 240}, 368},
+        {{{motion_event(336, 240)}, {}, 336, 240, right}, 352},
+        {{{motion_event(352, 240)}, {}, 352, 240, right}, 368},
+        {{{motion_event(368, 240)}, {}, 368, 240}, 368},
         {{{}, {}, 368, 240}, 368},
     };
     std::vector<InputFrame> frames{InputFrame{}};
@@ -373,8 +368,8 @@ TEST_F(PadPlay, PadPulledOutLeavesNothingHeld) {
     const PadState everything = pad_holding({PAD_A, PAD_Y, PAD_DPAD_RIGHT},
                                             {{PAD_LEFT_X, FULL}, {PAD_RIGHT_X, FULL}, {PAD_RIGHT_TRIGGER, FULL}});
     std::vector<InputFrame> frames = recording({{1, NO_PAD}, {2, everything}, {3, NO_PAD}});
-    frames.emplace_back(std::vector<SDL_Event>{test::motion(200, 300)}, std::vector<SDLKey>{SDLK_LEFT}, 200, 300);
-    frames.emplace_back(std::vector<SDL_Event>{test::button_down(SDL_BUTTON_LEFT, 200, 300)}, std::vector<SDLKey>{},
+    frames.emplace_back(std::vector<SDL_Event>{motion_event(200, 300)}, std::vector<SDLKey>{SDLK_LEFT}, 200, 300);
+    frames.emplace_back(std::vector<SDL_Event>{button_down_event(SDL_BUTTON_LEFT, 200, 300)}, std::vector<SDLKey>{},
                         200, 300);
     begin(frames);
     const int before = launched_projectile_count();

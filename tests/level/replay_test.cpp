@@ -9,19 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "game/autoplay/autoplay.h"
 #include "game/core/core.h"
 #include "game/level/level.h"
 #include "game/monsters/monsters.h"
 #include "game/script/script.h"
 #include "game/submarine/submarine.h"
 #include "support/play_state.h"
-#include "support/scripted_platform.h"
 
 namespace {
 
 using test::operator<<;  // failures name the case
-
-using test::InputFrame;
 
 // A picture of one palette index whose top-left pixel (the transparent colour) is index 0.
 void keyed_bmp(const std::string& path, int width, int height, uint8_t index) {
@@ -75,7 +73,7 @@ void write_level() {
 struct Recording {
     std::vector<InputFrame> frames;
     explicit Recording(int length) : frames(length + 1) {
-        frames[1].events.push_back(test::key_down(SDLK_SPACE));  // ends the prepare screen
+        frames[1].events.push_back(key_down_event(SDLK_SPACE));  // ends the prepare screen
     }
     InputFrame& at(int level_frame) { return frames[level_frame]; }
     void hold(SDLKey key, int from, int to) {
@@ -84,7 +82,7 @@ struct Recording {
     void event(int f, SDL_Event e) { at(f).events.push_back(e); }
     // The pointer moves to (x, y) at frame f and stays there.
     void point(int f, int x, int y) {
-        event(f, test::motion(x, y));
+        event(f, motion_event(x, y));
         for (size_t i = f; i < frames.size(); ++i) {
             frames[i].mouse_x = x;
             frames[i].mouse_y = y;
@@ -148,7 +146,7 @@ TEST_P(Replay, PlaysBackToTheSameState) {
 
     Recording recording(c.length);
     c.record(recording);
-    test::ScriptedPlatform input(recording.frames);
+    ScriptedPlatform input(recording.frames);
     const int before = launched_projectile_count();
     int outcome = 0;
     {
@@ -168,12 +166,12 @@ INSTANTIATE_TEST_SUITE_P(
                    [](Recording& r) {
                        r.hold(SDLK_RIGHT, 1, 29);
                        r.point(32, 320, 240);
-                       r.event(34, test::button_down(1, 320, 240));
-                       r.event(35, test::button_up(1, 320, 240));
+                       r.event(34, button_down_event(1, 320, 240));
+                       r.event(35, button_up_event(1, 320, 240));
                        r.hold(SDLK_TAB, 40, 45);
-                       r.event(50, test::button_down(1, 320, 240));
-                       r.event(51, test::button_up(1, 320, 240));
-                       r.event(51, test::motion(320, 240));
+                       r.event(50, button_down_event(1, 320, 240));
+                       r.event(51, button_up_event(1, 320, 240));
+                       r.event(51, motion_event(320, 240));
                    },
                    300,
                    "outcome 2 frames 63 score 100 heat 1 launched 3 angle 154.329 speed 1.5402 weapon 2 lives 10 "
@@ -185,8 +183,8 @@ INSTANTIATE_TEST_SUITE_P(
                        r.hold(SDLK_RIGHT, 1, 60);
                        r.hold(SDLK_LEFT, 100, 110);
                        r.point(20, 330, 250);
-                       r.event(21, test::button_down(1, 330, 250));
-                       r.event(130, test::button_up(1, 330, 250));
+                       r.event(21, button_down_event(1, 330, 250));
+                       r.event(130, button_up_event(1, 330, 250));
                        r.hold(SDLK_TAB, 140, 200);
                        r.hold(SDLK_ESCAPE, 220, 220);
                    },

@@ -7,20 +7,18 @@
 #include <vector>
 
 #include "support/font_fixture.h"
+#include "game/autoplay/autoplay.h"
 #include "game/core/core.h"
 #include "game/font/font.h"
 #include "game/level/level.h"
 #include "game/menu/menu.h"
 #include "game/script/script.h"
 #include "support/play_state.h"
-#include "support/scripted_platform.h"
 #include "support/support.h"
 
 namespace {
 
 using test::operator<<;  // failures name the case
-
-using test::InputFrame;
 
 // A key that no screen reacts to specially: tells where the screen stopped reading.
 const SDLKey SENTINEL = SDLK_z;
@@ -71,11 +69,11 @@ protected:
 
 // Clicks of the right and middle buttons, a release of the left one, a motion: none is an answer.
 std::vector<InputFrame> clicks_then_key() {
-    return {{{test::button_down(3, 5, 5), test::button_up(3, 5, 5), test::button_down(2, 6, 6), test::button_up(1, 6, 6),
-              test::motion(7, 7)},
+    return {{{button_down_event(3, 5, 5), button_up_event(3, 5, 5), button_down_event(2, 6, 6), button_up_event(1, 6, 6),
+              motion_event(7, 7)},
              {}},
-            {{test::key_up(SDLK_a)}, {}},
-            {{test::key_down(SDLK_SPACE), test::key_down(SENTINEL)}, {}}};
+            {{key_up_event(SDLK_a)}, {}},
+            {{key_down_event(SDLK_SPACE), key_down_event(SENTINEL)}, {}}};
 }
 
 TEST_F(ScreensTest, PrepareClearsShowsPictureAndCodeAndWaitsForAKey) {
@@ -88,7 +86,7 @@ TEST_F(ScreensTest, PrepareClearsShowsPictureAndCodeAndWaitsForAKey) {
     current_level = 1;
     image_set.misc_images[MISC_PREPARE].x = 30;
     image_set.misc_images[MISC_PREPARE].y = 40;
-    test::ScriptedPlatform input(clicks_then_key());
+    ScriptedPlatform input(clicks_then_key());
     show_prepare();
     EXPECT_EQ(next_event().key.keysym.sym, SENTINEL) << "other clicks do not end the screen, the key press does";
     EXPECT_EQ(GetPixel(screen, 0, 0), 0u) << "cleared to black";
@@ -108,7 +106,7 @@ struct EndScreenCase {
 class EndScreen : public ScreensTest, public testing::WithParamInterface<EndScreenCase> {};
 
 TEST_P(EndScreen, PictureOverTheLastFrameUntilAKey) {
-    test::ScriptedPlatform input(clicks_then_key());
+    ScriptedPlatform input(clicks_then_key());
     GetParam().show();
     EXPECT_EQ(next_event().key.keysym.sym, SENTINEL);
     expect_centred_picture(GetParam().picture);
@@ -126,10 +124,10 @@ TEST_F(ScreensTest, PadButtonPressEndsEveryAnyKeyScreen) {
     menu.font = SDL_LoadBMP("font.bmp");
     made_.push_back(menu.font);
     for (void (*show)() : {show_prepare, show_level_completed, show_game_over}) {
-        test::ScriptedPlatform input(
-            {{{test::pad_axis(PAD_RIGHT_TRIGGER, 32767), test::pad_axis(PAD_LEFT_X, -32768), test::pad_button_up(PAD_A)},
+        ScriptedPlatform input(
+            {{{pad_axis_event(PAD_RIGHT_TRIGGER, 32767), pad_axis_event(PAD_LEFT_X, -32768), pad_button_up_event(PAD_A)},
               {}},
-             {{test::pad_button_down(PAD_B), test::key_down(SENTINEL)}, {}}});
+             {{pad_button_down_event(PAD_B), key_down_event(SENTINEL)}, {}}});
         show();
         EXPECT_EQ(next_event().key.keysym.sym, SENTINEL);
     }
@@ -151,8 +149,8 @@ TEST_F(ScreensTest, LeftClickEndsEveryAnyKeyScreen) {
     for (const auto& [name, show] : screens) {
         SCOPED_TRACE(name);
         std::vector<InputFrame> frames = clicks_then_key();
-        frames.insert(frames.begin() + 1, InputFrame{{test::button_down(1, 8, 9), test::key_down(SENTINEL)}, {}});
-        test::ScriptedPlatform input(frames);
+        frames.insert(frames.begin() + 1, InputFrame{{button_down_event(1, 8, 9), key_down_event(SENTINEL)}, {}});
+        ScriptedPlatform input(frames);
         show();
         EXPECT_EQ(next_event().key.keysym.sym, SENTINEL) << "the left click ended the screen";
         EXPECT_EQ(mouse_x, 8) << "and told where the pointer is";
@@ -162,7 +160,7 @@ TEST_F(ScreensTest, LeftClickEndsEveryAnyKeyScreen) {
 
 TEST_F(ScreensTest, MissingPictureStillWaitsForItsKey) {
     image_set.misc_images[MISC_GAME_OVER].picture.image = nullptr;
-    test::ScriptedPlatform input(clicks_then_key());
+    ScriptedPlatform input(clicks_then_key());
     show_game_over();
     EXPECT_EQ(next_event().key.keysym.sym, SENTINEL);
     EXPECT_EQ(GetPixel(screen, 320, 240), frame_colour());
@@ -177,8 +175,8 @@ class Pause : public ScreensTest, public testing::WithParamInterface<PauseCase> 
 
 TEST_P(Pause, EndsAfterTheFirstEventThatFindsPHeld) {
     std::vector<InputFrame> frames = GetParam().frames;
-    frames.push_back({{test::key_down(SENTINEL)}, {}});
-    test::ScriptedPlatform input(frames);
+    frames.push_back({{key_down_event(SENTINEL)}, {}});
+    ScriptedPlatform input(frames);
     uint32_t before = input.now();
     show_pause();
     EXPECT_EQ(input.now() - before, 100u) << "a tenth of a second before play goes on";
@@ -191,15 +189,15 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // The release of the "p" that opened the pause finds it up; the next press ends it.
         PauseCase{"ReleaseThenSecondPress",
-                  {{{test::key_up(SDLK_p)}, {}}, {{test::motion(3, 3)}, {}}, {{test::key_down(SDLK_p)}, {SDLK_p}}}},
+                  {{{key_up_event(SDLK_p)}, {}}, {{motion_event(3, 3)}, {}}, {{key_down_event(SDLK_p)}, {SDLK_p}}}},
         // Still holding the "p" that opened it, any event ends it at once.
-        PauseCase{"MotionWhileStillHeld", {{{test::motion(3, 3)}, {SDLK_p}}}},
+        PauseCase{"MotionWhileStillHeld", {{{motion_event(3, 3)}, {SDLK_p}}}},
         // On a pad only a press of Start ends it: not the stick's motion while the Start that
         // opened it is still held, nor another button.
         PauseCase{"StartPress",
-                  {{{test::pad_axis(PAD_RIGHT_X, 300)}, {}, 0, 0, test::pad_holding({PAD_START})},
-                   {{test::pad_button_up(PAD_START), test::pad_button_down(PAD_A)}, {}},
-                   {{test::pad_button_down(PAD_START)}, {}, 0, 0, test::pad_holding({PAD_START})}}}),
+                  {{{pad_axis_event(PAD_RIGHT_X, 300)}, {}, 0, 0, pad_holding({PAD_START})},
+                   {{pad_button_up_event(PAD_START), pad_button_down_event(PAD_A)}, {}},
+                   {{pad_button_down_event(PAD_START)}, {}, 0, 0, pad_holding({PAD_START})}}}),
     [](const testing::TestParamInfo<PauseCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,4 +1,5 @@
 // The main menu: its script, the highlight and its wrap-around, new game, level codes, loading bar.
+#include "game/autoplay/autoplay.h"
 #include "game/menu/menu.h"
 
 #include <gtest/gtest.h>
@@ -12,18 +13,15 @@
 #include "game/font/font.h"
 #include "game/script/script.h"
 #include "support/play_state.h"
-#include "support/scripted_platform.h"
 #include "support/support.h"
 
 namespace {
 
 using test::operator<<;  // failures name the case
 
-using test::InputFrame;
-
-InputFrame press(SDLKey key, uint16_t unicode = 0) { return {{test::key_down(key, unicode)}, {key}}; }
-InputFrame release(SDLKey key) { return {{test::key_up(key)}, {}}; }
-InputFrame held_motion(SDLKey key) { return {{test::motion(5, 5)}, {key}}; }
+InputFrame press(SDLKey key, uint16_t unicode = 0) { return {{key_down_event(key, unicode)}, {key}}; }
+InputFrame release(SDLKey key) { return {{key_up_event(key)}, {}}; }
+InputFrame held_motion(SDLKey key) { return {{motion_event(5, 5)}, {key}}; }
 
 class MenuTest : public testing::Test {
 protected:
@@ -115,7 +113,7 @@ TEST_F(MenuTest, PicturesAreLoggedAndFreed) {
 
 // Ends the menu with GameStopped, instead of the endless Escape presses, once the recording is
 // used up, so a case that goes astray into a screen that ignores Escape fails instead of hanging.
-class StopsWhenUsedUp : public test::ScriptedPlatform {
+class StopsWhenUsedUp : public ScriptedPlatform {
 public:
     using ScriptedPlatform::ScriptedPlatform;
     bool wait_event(SDL_Event& event) override {
@@ -147,7 +145,7 @@ struct HighlightCase {
 };
 
 // Looks at the screen when the menu first waits for an event.
-class ScreenAtFirstWait : public test::ScriptedPlatform {
+class ScreenAtFirstWait : public ScriptedPlatform {
 public:
     using ScriptedPlatform::ScriptedPlatform;
     bool wait_event(SDL_Event& event) override {
@@ -173,7 +171,7 @@ TEST_F(MenuTest, IsOnTheScreenBeforeTheFirstEvent) {
     }
     SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 255, 0));  // a stale frame
     menu.selected = BUTTON_NEW_GAME;
-    ScreenAtFirstWait input({{{test::key_down(SDLK_RETURN)}, {SDLK_RETURN}}});
+    ScreenAtFirstWait input({{{key_down_event(SDLK_RETURN)}, {SDLK_RETURN}}});
     EXPECT_EQ(run_menu(menu, screen), MENU_START_RUN);
     EXPECT_EQ(input.highlight_, SDL_MapRGB(screen->format, 255, 0, 0));
     EXPECT_EQ(input.other_, SDL_MapRGB(screen->format, 0, 0, 255));
@@ -221,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MENU_LEAVE},
         HighlightCase{"EventsWithoutKeysLeaveItAlone",
                       1,
-                      {release(SDLK_UP), {{test::motion(1, 1)}, {}}, press(SDLK_UP), press(SDLK_RETURN)},
+                      {release(SDLK_UP), {{motion_event(1, 1)}, {}}, press(SDLK_UP), press(SDLK_RETURN)},
                       0,
                       MENU_START_RUN}),
     [](const testing::TestParamInfo<HighlightCase>& info) { return std::string(info.param.name); });
@@ -243,8 +241,8 @@ TEST_F(MenuTest, PointerRestingOverAButtonPicksNothingWhenTheMenuComesBack) {
         SCOPED_TRACE("menu " + std::to_string(pass + 1));
         mouse_x = 1;
         mouse_y = 2;
-        test::ScriptedPlatform input({{{test::motion(60, 140)}, {}, 60, 140},
-                                      {{test::key_down(SDLK_RETURN)}, {SDLK_RETURN}, 60, 140}});
+        ScriptedPlatform input({{{motion_event(60, 140)}, {}, 60, 140},
+                                {{key_down_event(SDLK_RETURN)}, {SDLK_RETURN}, 60, 140}});
         EXPECT_EQ(run_menu(menu, screen), MENU_START_RUN);
         EXPECT_FALSE(input.ran_out());
         EXPECT_EQ(menu.selected, BUTTON_NEW_GAME);
@@ -253,11 +251,11 @@ TEST_F(MenuTest, PointerRestingOverAButtonPicksNothingWhenTheMenuComesBack) {
     }
 }
 
-InputFrame pad_press(PadButton b) { return {{test::pad_button_down(b), test::pad_button_up(b)}, {}}; }
-InputFrame stick(PadAxis axis, int16_t value) { return {{test::pad_axis(axis, value)}, {}}; }
+InputFrame pad_press(PadButton b) { return {{pad_button_down_event(b), pad_button_up_event(b)}, {}}; }
+InputFrame stick(PadAxis axis, int16_t value) { return {{pad_axis_event(axis, value)}, {}}; }
 InputFrame pointer(SDL_Event e) { return {{e}, {}}; }
 InputFrame click(int x, int y, int button = SDL_BUTTON_LEFT) {
-    return {{test::button_down(button, x, y), test::button_up(button, x, y)}, {}};
+    return {{button_down_event(button, x, y), button_up_event(button, x, y)}, {}};
 }
 
 // Button b covers x 10..109 and y 10+30b..29+30b.
@@ -268,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
         HighlightCase{"DpadDownWrapsAndStartChooses", 4, {pad_press(PAD_DPAD_DOWN), pad_press(PAD_START)}, 0, MENU_START_RUN},
         HighlightCase{"ReleasesBAndOtherButtonsDoNothing",
                       3,
-                      {pointer(test::pad_button_up(PAD_DPAD_DOWN)), pointer(test::pad_button_up(PAD_A)), pad_press(PAD_B),
+                      {pointer(pad_button_up_event(PAD_DPAD_DOWN)), pointer(pad_button_up_event(PAD_A)), pad_press(PAD_B),
                        pad_press(PAD_X), pad_press(PAD_DPAD_LEFT), pad_press(PAD_BACK), pad_press(PAD_DPAD_DOWN), pad_press(PAD_A)},
                       4,
                       MENU_LEAVE},
@@ -291,7 +289,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MENU_START_RUN},
         HighlightCase{"StickHeldWhenTheMenuOpensMustComeBackFirst",
                       4,
-                      {{{test::pad_axis(PAD_LEFT_Y, 30000)}, {}, 0, 0, test::pad_holding({}, {{PAD_LEFT_Y, 30000}})},
+                      {{{pad_axis_event(PAD_LEFT_Y, 30000)}, {}, 0, 0, pad_holding({}, {{PAD_LEFT_Y, 30000}})},
                        stick(PAD_LEFT_Y, 0),
                        stick(PAD_LEFT_Y, 30000),
                        pad_press(PAD_A)},
@@ -306,7 +304,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MENU_START_RUN},
         HighlightCase{"PointerHighlightsTheButtonUnderItAndReturnChoosesIt",
                       4,
-                      {pointer(test::motion(60, 20)), pointer(test::motion(300, 300)), pointer(test::motion(110, 20)), press(SDLK_RETURN)},
+                      {pointer(motion_event(60, 20)), pointer(motion_event(300, 300)), pointer(motion_event(110, 20)), press(SDLK_RETURN)},
                       0,
                       MENU_START_RUN},
         HighlightCase{"ClickChoosesTheButtonUnderIt", 0, {click(109, 149)}, 4, MENU_LEAVE},
@@ -314,17 +312,17 @@ INSTANTIATE_TEST_SUITE_P(
         // pointer already was when the menu came up: that picks nothing. The first move does.
         HighlightCase{"PointerRestingOverAButtonPicksNothing",
                       0,
-                      {{{test::motion(60, 140)}, {}, 60, 140}, {{test::motion(60, 140)}, {}, 60, 140}, press(SDLK_RETURN)},
+                      {{{motion_event(60, 140)}, {}, 60, 140}, {{motion_event(60, 140)}, {}, 60, 140}, press(SDLK_RETURN)},
                       0,
                       MENU_START_RUN},
         HighlightCase{"RestingPointerPicksOnceItMoves",
                       0,
-                      {{{test::motion(60, 140)}, {}, 60, 140}, {{test::motion(61, 140)}, {}, 61, 140}, press(SDLK_RETURN)},
+                      {{{motion_event(60, 140)}, {}, 60, 140}, {{motion_event(61, 140)}, {}, 61, 140}, press(SDLK_RETURN)},
                       4,
                       MENU_LEAVE},
         HighlightCase{"RestingPointerPicksOnceItMovesAndComesBack",
                       0,
-                      {{{test::motion(60, 140)}, {}, 60, 140}, {{test::motion(60, 20)}, {}, 60, 20}, {{test::motion(60, 140)}, {}, 60, 140}, press(SDLK_RETURN)},
+                      {{{motion_event(60, 140)}, {}, 60, 140}, {{motion_event(60, 20)}, {}, 60, 20}, {{motion_event(60, 140)}, {}, 60, 140}, press(SDLK_RETURN)},
                       4,
                       MENU_LEAVE},
         HighlightCase{"ClicksOutsideOrOfOtherButtonsDoNothing",
@@ -352,7 +350,7 @@ TEST_P(AnyKeyScreen, EndsOnAKeyOrPadButtonPress) {
     menu.selected = c.button;
     std::vector<InputFrame> frames = {
         pad_press(PAD_A),
-        {{test::motion(60, 140), test::key_up(SDLK_a), test::pad_axis(PAD_LEFT_Y, 30000), test::pad_button_up(PAD_B)}, {}},
+        {{motion_event(60, 140), key_up_event(SDLK_a), pad_axis_event(PAD_LEFT_Y, 30000), pad_button_up_event(PAD_B)}, {}},
         {{c.closing}, {}}};
     for (int b = c.button; b < BUTTON_EXIT; ++b) frames.push_back(pad_press(PAD_DPAD_DOWN));
     frames.push_back(pad_press(PAD_A));
@@ -363,14 +361,14 @@ TEST_P(AnyKeyScreen, EndsOnAKeyOrPadButtonPress) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AnyKeyScreen,
-                         testing::Values(AnyKeyCase{"HelpOnB", BUTTON_HELP, test::pad_button_down(PAD_B)},
-                                         AnyKeyCase{"HelpOnDpadUp", BUTTON_HELP, test::pad_button_down(PAD_DPAD_UP)},
-                                         AnyKeyCase{"TopTenOnStart", BUTTON_TOP_TEN, test::pad_button_down(PAD_START)},
-                                         AnyKeyCase{"TopTenOnAKey", BUTTON_TOP_TEN, test::key_down(SDLK_a, 'a')}),
+                         testing::Values(AnyKeyCase{"HelpOnB", BUTTON_HELP, pad_button_down_event(PAD_B)},
+                                         AnyKeyCase{"HelpOnDpadUp", BUTTON_HELP, pad_button_down_event(PAD_DPAD_UP)},
+                                         AnyKeyCase{"TopTenOnStart", BUTTON_TOP_TEN, pad_button_down_event(PAD_START)},
+                                         AnyKeyCase{"TopTenOnAKey", BUTTON_TOP_TEN, key_down_event(SDLK_a, 'a')}),
                          [](const testing::TestParamInfo<AnyKeyCase>& info) { return std::string(info.param.name); });
 
 // Counts the times the pads are looked for.
-class CountsPadOpenings : public test::ScriptedPlatform {
+class CountsPadOpenings : public ScriptedPlatform {
 public:
     using ScriptedPlatform::ScriptedPlatform;
     int open_pads() override {
@@ -422,8 +420,8 @@ TEST_P(LevelCode, StartsAtTheLevelWithTheEarlierParScores) {
     menu.c_pos[0] = 100, menu.c_pos[1] = 100, menu.c_pos[2] = 200;
 
     // Return on the code button; its release is the code screen's first event; the code, Return.
-    std::vector<InputFrame> frames = {{{test::key_down(SDLK_RETURN), test::key_up(SDLK_RETURN)}, {SDLK_RETURN}}};
-    for (char ch : c.typed) frames.push_back({{test::key_down(SDLKey(ch), uint16_t(ch)), test::key_up(SDLKey(ch))}, {}});
+    std::vector<InputFrame> frames = {{{key_down_event(SDLK_RETURN), key_up_event(SDLK_RETURN)}, {SDLK_RETURN}}};
+    for (char ch : c.typed) frames.push_back({{key_down_event(SDLKey(ch), uint16_t(ch)), key_up_event(SDLKey(ch))}, {}});
     frames.push_back(press(SDLK_RETURN, 13));
     frames.push_back(release(SDLK_RETURN));
     // When the code fails the menu goes on: up twice from the code button reaches exit.
@@ -432,7 +430,7 @@ TEST_P(LevelCode, StartsAtTheLevelWithTheEarlierParScores) {
         frames.push_back(press(SDLK_UP));
         frames.push_back(press(SDLK_RETURN));
     }
-    test::ScriptedPlatform input(frames);
+    ScriptedPlatform input(frames);
     test::CapturedOutput output;
     int result = run_menu(menu, screen);
     output.stop();
@@ -461,13 +459,13 @@ TEST_F(MenuTest, APadChoosesTheCodeButtonAndPicksTheCode) {
     level_count = 2;
     menu.font = fixture_font();
     menu.c_pos[0] = 100, menu.c_pos[1] = 100, menu.c_pos[2] = 200;
-    const PadState pad = test::pad_holding({});
+    const PadState pad = pad_holding({});
     std::vector<InputFrame> frames;
     // Down to the code button and A; in the field: up to B, take it, down to A, take it, Start.
     for (PadButton b : {PAD_DPAD_DOWN, PAD_A, PAD_DPAD_UP, PAD_A, PAD_DPAD_DOWN, PAD_A, PAD_START}) {
-        frames.push_back({{test::pad_button_down(b), test::pad_button_up(b)}, {}, 0, 0, pad});
+        frames.push_back({{pad_button_down_event(b), pad_button_up_event(b)}, {}, 0, 0, pad});
     }
-    test::ScriptedPlatform input(frames);
+    ScriptedPlatform input(frames);
     test::CapturedOutput output;
     EXPECT_EQ(run_menu(menu, screen), MENU_START_RUN);
     output.stop();

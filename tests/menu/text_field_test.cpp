@@ -1,4 +1,5 @@
 // The text field of the code and name screens: typing, the cursor, the pad's letter picker.
+#include "game/autoplay/autoplay.h"
 #include "game/menu/menu.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,6 @@
 #include "game/core/core.h"
 #include "game/font/font.h"
 #include "support/font_fixture.h"
-#include "support/scripted_platform.h"
 #include "support/support.h"
 
 namespace {
@@ -37,14 +37,14 @@ class ReadTextInput : public FontTest, public testing::WithParamInterface<InputC
 constexpr uint16_t BS = 8, ESC = 27, RET = 13;
 
 // One key per press-and-release, then Return; the first frame is the field opening.
-std::vector<test::InputFrame> typing(const std::vector<uint16_t>& typed) {
-    std::vector<test::InputFrame> frames(1);
+std::vector<InputFrame> typing(const std::vector<uint16_t>& typed) {
+    std::vector<InputFrame> frames(1);
     for (uint16_t c : typed) {
         SDLKey sym = c < 128 ? SDLKey(c) : SDLK_WORLD_0;
-        frames.push_back({{test::key_down(sym, c), test::key_up(sym)}, {}});
+        frames.push_back({{key_down_event(sym, c), key_up_event(sym)}, {}});
     }
-    frames.push_back({{test::key_down(SDLK_RETURN, RET)}, {}});
-    frames.push_back({{test::key_up(SDLK_RETURN)}, {}});
+    frames.push_back({{key_down_event(SDLK_RETURN, RET)}, {}});
+    frames.push_back({{key_up_event(SDLK_RETURN)}, {}});
     return frames;
 }
 
@@ -52,7 +52,7 @@ TEST_P(ReadTextInput, EditsThroughTheInputSeam) {
     const InputCase& c = GetParam();
     font_fixture::write_complete_font("font.bmp", 3);
     SetCurrentFont(load("font.bmp"));
-    test::ScriptedPlatform input(typing(c.typed));
+    ScriptedPlatform input(typing(c.typed));
     // The buffer lies inside a larger block whose guard bytes must survive.
     std::vector<char> block(c.capacity + 16, '#');
     std::memcpy(block.data(), c.initial.c_str(), c.initial.size() + 1);
@@ -77,10 +77,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FontTest, CursorBlinksAfterTheText) {
     font_fixture::write_complete_font("font.bmp", 3);
     SetCurrentFont(load("font.bmp"));
-    std::vector<test::InputFrame> frames = typing({'!'});
+    std::vector<InputFrame> frames = typing({'!'});
     // Idle long enough for the cursor to blink on, off and on again (one millisecond a pass).
-    frames.insert(frames.begin() + 2, 1200, test::InputFrame{});
-    test::ScriptedPlatform input(frames);
+    frames.insert(frames.begin() + 2, 1200, InputFrame{});
+    ScriptedPlatform input(frames);
     char text[10] = "";
     ReadText(screen, 100, 200, 100, text, sizeof text);
     EXPECT_STREQ(text, "!");
@@ -124,19 +124,19 @@ struct PickerCase {
     bool pad_at_open = true;  // a pad is connected when the field opens
 };
 
-SDL_Event pressed(PadButton b) { return test::pad_button_down(b); }
-SDL_Event stick_y(int16_t v) { return test::pad_axis(PAD_LEFT_Y, v); }
-SDL_Event stick_x(int16_t v) { return test::pad_axis(PAD_LEFT_X, v); }
+SDL_Event pressed(PadButton b) { return pad_button_down_event(b); }
+SDL_Event stick_y(int16_t v) { return pad_axis_event(PAD_LEFT_Y, v); }
+SDL_Event stick_x(int16_t v) { return pad_axis_event(PAD_LEFT_X, v); }
 
 // The field opening (with or without a pad), one pad event a frame, Start, and then, in case Start
 // did not end the input, a typed "z" and Return.
-std::vector<test::InputFrame> picking(const std::vector<SDL_Event>& events, bool pad_at_open) {
-    const PadState pad = test::pad_holding({});
-    std::vector<test::InputFrame> frames = {{{}, {}, 0, 0, pad_at_open ? pad : PadState{}}};
+std::vector<InputFrame> picking(const std::vector<SDL_Event>& events, bool pad_at_open) {
+    const PadState pad = pad_holding({});
+    std::vector<InputFrame> frames = {{{}, {}, 0, 0, pad_at_open ? pad : PadState{}}};
     for (const SDL_Event& e : events) frames.push_back({{e}, {}, 0, 0, pad});
-    frames.push_back({{pressed(PAD_START), test::pad_button_up(PAD_START)}, {}, 0, 0, pad});
-    frames.push_back({{test::key_down(SDLK_z, 'z'), test::key_up(SDLK_z)}, {}});
-    frames.push_back({{test::key_down(SDLK_RETURN, RET)}, {}});
+    frames.push_back({{pressed(PAD_START), pad_button_up_event(PAD_START)}, {}, 0, 0, pad});
+    frames.push_back({{key_down_event(SDLK_z, 'z'), key_up_event(SDLK_z)}, {}});
+    frames.push_back({{key_down_event(SDLK_RETURN, RET)}, {}});
     return frames;
 }
 
@@ -146,7 +146,7 @@ TEST_P(LetterPicker, PicksAcceptsRemovesAndEndsWithStart) {
     const PickerCase& c = GetParam();
     font_fixture::write_complete_font("font.bmp", 3);
     SetCurrentFont(load("font.bmp"));
-    test::ScriptedPlatform input(picking(c.events, c.pad_at_open));
+    ScriptedPlatform input(picking(c.events, c.pad_at_open));
     std::vector<char> block(c.capacity + 16, '#');
     std::memcpy(block.data(), c.initial.c_str(), c.initial.size() + 1);
     ReadText(screen, 100, 200, c.max_width, block.data(), c.capacity);
@@ -168,14 +168,14 @@ INSTANTIATE_TEST_SUITE_P(
         PickerCase{"UpFromTheLastWrapsToTheFirst", "", {DOWN, UP, A}, 50, 100, "A"},
         PickerCase{"BAndLeftRemoveAsBackspace", "wxyz", {B, LEFT}, 50, 100, "wx"},
         PickerCase{"RemovingFromNothingDoesNothing", "", {B, LEFT, A}, 50, 100, "A"},
-        PickerCase{"ReleasesAndOtherButtonsDoNothing", "", {test::pad_button_up(PAD_A), pressed(PAD_X), pressed(PAD_Y), pressed(PAD_BACK), A}, 50, 100, "A"},
+        PickerCase{"ReleasesAndOtherButtonsDoNothing", "", {pad_button_up_event(PAD_A), pressed(PAD_X), pressed(PAD_Y), pressed(PAD_BACK), A}, 50, 100, "A"},
         PickerCase{"CapacityHoldsTheTerminator", "", {A, A, A, A}, 3, 100, "AA"},
         PickerCase{"TooWideIsDroppedAtOnce", "", {A, A, A}, 50, 8, "AA"},
         PickerCase{"StickStepsOncePerPush", "", {stick_y(-20000), stick_y(-30000), stick_y(-10000), stick_y(0), stick_y(-20000), A}, 50, 100, "C"},
         PickerCase{"StickDownStepsBack", "", {stick_y(20000), stick_y(0), stick_y(20000), A}, 50, 100, "\xFA"},
         PickerCase{"StickBelowHalfDoesNothing", "", {stick_y(-16000), stick_y(0), stick_y(16000), A}, 50, 100, "A"},
         PickerCase{"StickRightAcceptsAndLeftRemoves", "", {stick_x(20000), stick_x(0), stick_x(20000), stick_x(-20000)}, 50, 100, "A"},
-        PickerCase{"OtherSticksDoNothing", "", {test::pad_axis(PAD_RIGHT_Y, -30000), test::pad_axis(PAD_RIGHT_X, 30000), A}, 50, 100, "A"},
+        PickerCase{"OtherSticksDoNothing", "", {pad_axis_event(PAD_RIGHT_Y, -30000), pad_axis_event(PAD_RIGHT_X, 30000), A}, 50, 100, "A"},
         PickerCase{"WithoutAPadAtOpenTheFirstPressOnlyShowsTheLetter", "", {A, A}, 50, 100, "A", false},
         PickerCase{"RemovingActsAtOnceAndShowsTheLetter", "xy", {B, A}, 50, 100, "xA", false}),
     [](const testing::TestParamInfo<PickerCase>& info) { return std::string(info.param.name); });
@@ -205,19 +205,19 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         PickerCase{"UpHeldRepeatsAfterADelay",
                    "",
-                   joined({then_idle(UP, 799), then_idle(test::pad_button_up(PAD_DPAD_UP), 600), {A}}),
+                   joined({then_idle(UP, 799), then_idle(pad_button_up_event(PAD_DPAD_UP), 600), {A}}),
                    50,
                    100,
                    "E"},
         PickerCase{"UpLetGoBeforeTheDelayStepsOnce",
                    "",
-                   joined({then_idle(UP, 450), then_idle(test::pad_button_up(PAD_DPAD_UP), 600), {A}}),
+                   joined({then_idle(UP, 450), then_idle(pad_button_up_event(PAD_DPAD_UP), 600), {A}}),
                    50,
                    100,
                    "B"},
         PickerCase{"DownHeldRepeatsBack",
                    "",
-                   joined({then_idle(DOWN, 599), then_idle(test::pad_button_up(PAD_DPAD_DOWN), 600), {A}}),
+                   joined({then_idle(DOWN, 599), then_idle(pad_button_up_event(PAD_DPAD_DOWN), 600), {A}}),
                    50,
                    100,
                    "\xFA"},
@@ -229,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "E"},
         PickerCase{"OtherButtonsLetGoDoNotStopTheRepeat",
                    "",
-                   joined({then_idle(UP, 10), then_idle(test::pad_button_up(PAD_DPAD_DOWN), 649), then_idle(test::pad_button_up(PAD_DPAD_UP), 600), {A}}),
+                   joined({then_idle(UP, 10), then_idle(pad_button_up_event(PAD_DPAD_DOWN), 649), then_idle(pad_button_up_event(PAD_DPAD_UP), 600), {A}}),
                    50,
                    100,
                    "D"}),
@@ -243,7 +243,7 @@ TEST_F(FontTest, APadsPlayerIsToldHowItEntersLetters) {
     for (const bool pad_at_open : {true, false}) {
         SCOPED_TRACE(pad_at_open ? "a pad connected" : "no pad");
         SDL_FillRect(screen, nullptr, 0);
-        test::ScriptedPlatform input(picking({}, pad_at_open));
+        ScriptedPlatform input(picking({}, pad_at_open));
         char text[10] = "";
         ReadText(screen, 100, 200, 100, text, sizeof text);
         int inked = 0;
@@ -259,14 +259,14 @@ TEST_F(FontTest, APadsPlayerIsToldHowItEntersLetters) {
 TEST_F(FontTest, TypingHidesTheLetterUntilTheNextPadPress) {
     font_fixture::write_complete_font("font.bmp", 3);
     SetCurrentFont(load("font.bmp"));
-    const PadState pad = test::pad_holding({});
-    std::vector<test::InputFrame> frames = {{{}, {}, 0, 0, pad},
-                                            {{UP}, {}, 0, 0, pad},
-                                            {{test::key_down(SDLK_x, 'x'), test::key_up(SDLK_x)}, {}, 0, 0, pad},
-                                            {{A}, {}, 0, 0, pad},  // only shows the letter again
-                                            {{A}, {}, 0, 0, pad},
-                                            {{pressed(PAD_START)}, {}, 0, 0, pad}};
-    test::ScriptedPlatform input(frames);
+    const PadState pad = pad_holding({});
+    std::vector<InputFrame> frames = {{{}, {}, 0, 0, pad},
+                                      {{UP}, {}, 0, 0, pad},
+                                      {{key_down_event(SDLK_x, 'x'), key_up_event(SDLK_x)}, {}, 0, 0, pad},
+                                      {{A}, {}, 0, 0, pad},  // only shows the letter again
+                                      {{A}, {}, 0, 0, pad},
+                                      {{pressed(PAD_START)}, {}, 0, 0, pad}};
+    ScriptedPlatform input(frames);
     char text[10] = "";
     ReadText(screen, 100, 200, 100, text, sizeof text);
     EXPECT_STREQ(text, "xB") << "the letter picked before typing is kept";
@@ -277,8 +277,8 @@ TEST_F(FontTest, TypingHidesTheLetterUntilTheNextPadPress) {
 // 5 pixels wide and its "|" 1, so the two are told apart on the screen.
 struct ShownCase {
     const char* name;
-    std::vector<test::InputFrame> middle;  // between the field opening and Start
-    std::vector<int> ink;                  // columns from the field's x on row 1 of the text: inked or not
+    std::vector<InputFrame> middle;  // between the field opening and Start
+    std::vector<int> ink;            // columns from the field's x on row 1 of the text: inked or not
 };
 
 class WaitingLetter : public FontTest, public testing::WithParamInterface<ShownCase> {};
@@ -290,11 +290,11 @@ TEST_P(WaitingLetter, StandsInForTheCursorBar) {
     widths['|' - FONT_FIRST_CODE] = 1;
     font_fixture::write_font("font.bmp", widths);
     SetCurrentFont(load("font.bmp"));
-    const PadState pad = test::pad_holding({});
-    std::vector<test::InputFrame> frames = {{{}, {}, 0, 0, pad}};
+    const PadState pad = pad_holding({});
+    std::vector<InputFrame> frames = {{{}, {}, 0, 0, pad}};
     frames.insert(frames.end(), c.middle.begin(), c.middle.end());
     frames.push_back({{pressed(PAD_START)}, {}, 0, 0, pad});
-    test::ScriptedPlatform input(frames);
+    ScriptedPlatform input(frames);
     char text[10] = "";
     ReadText(screen, 100, 200, 100, text, sizeof text);
     std::vector<int> ink;
@@ -307,8 +307,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ShownCase{"ShownAtOnceWhenAPadIsConnected", {}, {1, 1, 1, 1, 1, 0}},
         ShownCase{"AfterTheTextAndBackAfterTurning", {{{UP}, {}}, {{A}, {}}, {{DOWN}, {}}}, {1, 1, 1, 1, 1, 1, 1, 1, 0}},
-        ShownCase{"BlinksOff", std::vector<test::InputFrame>(600), {0, 0, 0, 0, 0, 0}},
-        ShownCase{"TypingBringsBackTheBar", {{{test::key_down(SDLK_x, 'x'), test::key_up(SDLK_x)}, {}}}, {1, 1, 1, 1, 0}}),
+        ShownCase{"BlinksOff", std::vector<InputFrame>(600), {0, 0, 0, 0, 0, 0}},
+        ShownCase{"TypingBringsBackTheBar", {{{key_down_event(SDLK_x, 'x'), key_up_event(SDLK_x)}, {}}}, {1, 1, 1, 1, 0}}),
     [](const testing::TestParamInfo<ShownCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

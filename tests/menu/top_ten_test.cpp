@@ -9,10 +9,11 @@
 #include <vector>
 
 #include "support/font_fixture.h"
+#include "game/autoplay/autoplay.h"
 #include "game/core/core.h"
 #include "game/font/font.h"
 #include "game/menu/menu.h"
-#include "support/scripted_platform.h"
+#include "support/stop_in_wait.h"
 #include "support/support.h"
 
 namespace {
@@ -143,13 +144,13 @@ TEST_F(TopTenTest, HighScoreEntryInsertsAndSavesAtOnce) {
     current_level = 1;
     // Its first event, then a name of ten letters: the field is 8 font heights (48 pixels) wide,
     // so 16 glyphs of 3 pixels would fit, but the table keeps seven.
-    std::vector<test::InputFrame> frames = {{{test::key_up(SDLK_RETURN)}, {}}};
+    std::vector<InputFrame> frames = {{{key_up_event(SDLK_RETURN)}, {}}};
     for (char c : std::string("Nautilus12")) {
-        frames.push_back({{test::key_down(SDLKey(c), uint16_t(c)), test::key_up(SDLKey(c))}, {}});
+        frames.push_back({{key_down_event(SDLKey(c), uint16_t(c)), key_up_event(SDLKey(c))}, {}});
     }
-    frames.push_back({{test::key_down(SDLK_RETURN, 13)}, {}});
-    frames.push_back({{test::key_up(SDLK_RETURN)}, {}});
-    test::ScriptedPlatform input(frames);
+    frames.push_back({{key_down_event(SDLK_RETURN, 13)}, {}});
+    frames.push_back({{key_up_event(SDLK_RETURN)}, {}});
+    ScriptedPlatform input(frames);
     enter_high_score(m, screen);
     EXPECT_FALSE(input.ran_out());
     EXPECT_EQ(test::read_file(PATH),
@@ -190,9 +191,9 @@ protected:
 };
 
 // Notes whether the field showed its cursor at its first wait, before anything was typed.
-class FirstWaitWatch : public test::ScriptedPlatform {
+class FirstWaitWatch : public ScriptedPlatform {
 public:
-    FirstWaitWatch(std::vector<test::InputFrame> frames, int x, int y, Uint32 ink)
+    FirstWaitWatch(std::vector<InputFrame> frames, int x, int y, Uint32 ink)
         : ScriptedPlatform(std::move(frames)), x_(x), y_(y), ink_(ink) {}
     void delay(uint32_t milliseconds) override {
         if (waits_++ == 0) cursor_at_once = test::pixel(x_, y_) == ink_;
@@ -207,10 +208,10 @@ private:
 };
 
 TEST_F(HighScoreScreen, ShowsTheScoreCentredBelowTheFieldAndACursorWhereTheNextLetterGoes) {
-    std::vector<test::InputFrame> frames = {{{test::key_up(SDLK_RETURN)}, {}}};
-    for (char c : std::string("Orc")) frames.push_back({{test::key_down(SDLKey(c), uint16_t(c)), test::key_up(SDLKey(c))}, {}});
-    frames.push_back({{test::key_down(SDLK_RETURN, 13)}, {}});
-    frames.push_back({{test::key_up(SDLK_RETURN)}, {}});
+    std::vector<InputFrame> frames = {{{key_up_event(SDLK_RETURN)}, {}}};
+    for (char c : std::string("Orc")) frames.push_back({{key_down_event(SDLKey(c), uint16_t(c)), key_up_event(SDLKey(c))}, {}});
+    frames.push_back({{key_down_event(SDLK_RETURN, 13)}, {}});
+    frames.push_back({{key_up_event(SDLK_RETURN)}, {}});
     FirstWaitWatch input(frames, FIELD_X, FIELD_Y, ink_);
     enter_high_score(m_, screen);
     EXPECT_FALSE(input.ran_out());
@@ -240,12 +241,12 @@ TEST_F(HighScoreScreen, ShowsTheScoreCentredBelowTheFieldAndACursorWhereTheNextL
 // The field stops at the seven letters the table keeps: what it shows is what is stored. The
 // field is 48 pixels wide, room for sixteen of the fixture's glyphs.
 TEST_F(HighScoreScreen, NameFieldStopsAtWhatTheTableKeeps) {
-    std::vector<test::InputFrame> frames = {{{test::key_up(SDLK_RETURN)}, {}}};
+    std::vector<InputFrame> frames = {{{key_up_event(SDLK_RETURN)}, {}}};
     for (char c : std::string("Maximilian"))
-        frames.push_back({{test::key_down(SDLKey(std::tolower(c)), uint16_t(c)), test::key_up(SDLKey(std::tolower(c)))}, {}});
-    frames.push_back({{test::key_down(SDLK_RETURN, 13)}, {}});
-    frames.push_back({{test::key_up(SDLK_RETURN)}, {}});
-    test::ScriptedPlatform input(frames);
+        frames.push_back({{key_down_event(SDLKey(std::tolower(c)), uint16_t(c)), key_up_event(SDLKey(std::tolower(c)))}, {}});
+    frames.push_back({{key_down_event(SDLK_RETURN, 13)}, {}});
+    frames.push_back({{key_up_event(SDLK_RETURN)}, {}});
+    ScriptedPlatform input(frames);
     enter_high_score(m_, screen);
     EXPECT_FALSE(input.ran_out());
     EXPECT_STREQ(top_ten_table.entries[6].name, "Maximil");
@@ -270,9 +271,9 @@ class StopDuringEntry : public HighScoreScreen, public testing::WithParamInterfa
 // empty name is stored as any empty name is.
 TEST_P(StopDuringEntry, SavesTheScoreWithTheNameTypedSoFar) {
     const StopCase& c = GetParam();
-    std::vector<test::InputFrame> frames = {{{test::key_up(SDLK_RETURN)}, {}}};
+    std::vector<InputFrame> frames = {{{key_up_event(SDLK_RETURN)}, {}}};
     for (const char* t = c.typed; *t; ++t)
-        frames.push_back({{test::key_down(SDLKey(*t), uint16_t(*t)), test::key_up(SDLKey(*t))}, {}});
+        frames.push_back({{key_down_event(SDLKey(*t), uint16_t(*t)), key_up_event(SDLKey(*t))}, {}});
     // The signal comes in the screen's first wait, or in the wait after the last letter.
     StopInWait input(frames, frames.size() - 1);
     EXPECT_THROW(enter_high_score(m_, screen), GameStopped);

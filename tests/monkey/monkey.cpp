@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "game/autoplay/autoplay.h"
 #include "game/bonuses/bonuses.h"
 #include "game/core/core.h"
 #include "game/effects/effects.h"
@@ -38,7 +39,6 @@
 #include "game/submarine/submarine.h"
 #include "game/weapons/weapons.h"
 #include "launch_words.h"
-#include "support/scripted_platform.h"
 
 namespace {
 
@@ -132,7 +132,7 @@ uint16_t unicode_of(SDLKey key) {
 
 // The random player: makes each frame's input as the game asks for it, and checks the game after
 // every frame.
-class Monkey : public test::ScriptedPlatform {
+class Monkey : public ScriptedPlatform {
 public:
     explicit Monkey(uint64_t seed) : random_(seed) {}
 
@@ -148,15 +148,15 @@ public:
         const std::string broken = broken_invariant();
         if (!broken.empty()) fail(long(frame()), broken);
         make_frames();
-        test::ScriptedPlatform::delay(milliseconds);
+        ScriptedPlatform::delay(milliseconds);
     }
     bool poll_event(SDL_Event& event) override {
         make_frames();
-        return test::ScriptedPlatform::poll_event(event);
+        return ScriptedPlatform::poll_event(event);
     }
     bool wait_event(SDL_Event& event) override {
         make_frames();
-        return test::ScriptedPlatform::wait_event(event);
+        return ScriptedPlatform::wait_event(event);
     }
 
 private:
@@ -167,8 +167,8 @@ private:
         while (recording().size() < frame() + 3) add(finishing() ? leaving_frame() : playing_frame());
     }
 
-    test::InputFrame playing_frame() {
-        test::InputFrame frame;
+    InputFrame playing_frame() {
+        InputFrame frame;
         // Holds: a key is held for a random number of frames.
         if (chance(25)) {
             SDLKey key = KEYS[below(int(sizeof KEYS / sizeof KEYS[0]))];
@@ -177,11 +177,11 @@ private:
             if (key == SDLK_RETURN && menu.selected == BUTTON_EXIT && !chance(2)) key = SDLK_DOWN;
             if ((key == SDLK_UP || key == SDLK_DOWN) && menu.selected == BUTTON_CODE && chance(50))
                 key = SDLK_RETURN;  // CODE often
-            frame.events.push_back(test::key_down(key, unicode_of(key)));
+            frame.events.push_back(key_down_event(key, unicode_of(key)));
             holds_.push_back({key, 1 + below(chance(70) ? 4 : 60)});
         }
         if (menu.selected == BUTTON_NEW_GAME && chance(10)) {
-            frame.events.push_back(test::key_down(SDLK_RETURN, 13));
+            frame.events.push_back(key_down_event(SDLK_RETURN, 13));
             holds_.push_back({SDLK_RETURN, 1});
         }
         // Clicks of all three buttons, anywhere on and off the screen.
@@ -193,11 +193,11 @@ private:
         }
         frame.mouse_x = mouse_x_;
         frame.mouse_y = mouse_y_;
-        if (chance(5)) frame.events.push_back(test::motion(mouse_x_, mouse_y_));
+        if (chance(5)) frame.events.push_back(motion_event(mouse_x_, mouse_y_));
         if (chance(8)) {
             const int button = 1 + below(3);
-            frame.events.push_back(test::button_down(button, mouse_x_, mouse_y_));
-            frame.events.push_back(test::button_up(button, mouse_x_, mouse_y_));
+            frame.events.push_back(button_down_event(button, mouse_x_, mouse_y_));
+            frame.events.push_back(button_up_event(button, mouse_x_, mouse_y_));
         }
         release_and_hold(frame);
         return frame;
@@ -205,26 +205,26 @@ private:
 
     // Out of frames: leave whatever screen is up and choose EXIT, so the session ends through the
     // outro and writes its files.
-    test::InputFrame leaving_frame() {
-        test::InputFrame frame;
+    InputFrame leaving_frame() {
+        InputFrame frame;
         SDLKey key = SDLK_ESCAPE;
         const long step = frames_made() - frame_budget;
         if (step > 50000) fail(long(this->frame()), "the game could not be left");
         if (step % 4 == 1) key = menu.selected == BUTTON_EXIT || step % 40 == 1 ? SDLK_RETURN : SDLK_UP;
         if (step % 4 == 2) key = SDLK_SPACE;
         if (step % 4 == 3) key = SDLK_p;  // the pause ends only with P
-        frame.events.push_back(test::key_down(key, unicode_of(key)));
+        frame.events.push_back(key_down_event(key, unicode_of(key)));
         holds_.clear();
         frame.held.push_back(key);
-        frame.events.push_back(test::key_up(key));
+        frame.events.push_back(key_up_event(key));
         return frame;
     }
 
-    void release_and_hold(test::InputFrame& frame) {
+    void release_and_hold(InputFrame& frame) {
         std::vector<Hold> kept;
         for (Hold& hold : holds_) {
             if (--hold.frames < 0) {
-                frame.events.push_back(test::key_up(hold.key));
+                frame.events.push_back(key_up_event(hold.key));
             } else {
                 frame.held.push_back(hold.key);
                 kept.push_back(hold);

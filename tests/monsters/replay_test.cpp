@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/autoplay/autoplay.h"
 #include "game/bonuses/bonuses.h"
 #include "game/core/core.h"
 #include "game/level/level.h"
@@ -13,7 +14,6 @@
 #include "game/submarine/submarine.h"
 #include "game/weapons/weapons.h"
 #include "support/play_state.h"
-#include "support/scripted_platform.h"
 #include "support/support.h"
 
 namespace {
@@ -27,7 +27,7 @@ struct FrameSummary {
 };
 
 // The recorded input, with a summary taken at every frame's pacing wait.
-class RecordingPlatform : public test::ScriptedPlatform {
+class RecordingPlatform : public ScriptedPlatform {
 public:
     using ScriptedPlatform::ScriptedPlatform;
     void delay(uint32_t milliseconds) override {
@@ -44,17 +44,17 @@ constexpr int FAR_X = 320, FAR_Y = 168;
 
 // Hold the left button on (x, y) for the given number of frames: the last hold let go and a
 // motion, then a press held on, so the gun fires whenever it has reloaded.
-void hold_fire(std::vector<test::InputFrame>& frames, int x, int y, int count) {
+void hold_fire(std::vector<InputFrame>& frames, int x, int y, int count) {
     for (int i = 0; i < count; ++i) {
-        test::InputFrame f;
+        InputFrame f;
         f.mouse_x = x;
         f.mouse_y = y;
         if (i == 0) {
             // The hand lets go of the button held for the last point, moves, and presses again.
-            f.events.push_back(test::button_up(SDL_BUTTON_LEFT, x, y));
-            f.events.push_back(test::motion(x, y));
+            f.events.push_back(button_up_event(SDL_BUTTON_LEFT, x, y));
+            f.events.push_back(motion_event(x, y));
         }
-        if (i == 1) f.events.push_back(test::button_down(SDL_BUTTON_LEFT, x, y));
+        if (i == 1) f.events.push_back(button_down_event(SDL_BUTTON_LEFT, x, y));
         frames.push_back(f);
     }
 }
@@ -102,7 +102,7 @@ TEST(MonsterReplay, TwoMonsterTypesABonusAndSurfaceRunners) {
 
     test::CapturedOutput quiet;
     {
-        test::ScriptedPlatform loading;
+        ScriptedPlatform loading;
         load_level();
         // The pacing keeps its next tick from earlier levels; this puts it ahead of the replay's
         // clock, so that every frame of the replay waits once and takes one recorded frame.
@@ -112,8 +112,8 @@ TEST(MonsterReplay, TwoMonsterTypesABonusAndSurfaceRunners) {
     ASSERT_EQ(last_monster_type, 1);
     ASSERT_EQ(bonus_kind_count, 1);
 
-    std::vector<test::InputFrame> frames;
-    frames.push_back({{test::key_down(SDLK_SPACE)}, {}, 0, 0});  // for the prepare screen
+    std::vector<InputFrame> frames;
+    frames.push_back({{key_down_event(SDLK_SPACE)}, {}, 0, 0});  // for the prepare screen
     hold_fire(frames, FAR_X, FAR_Y, 20);                         // out of range: the gun stays silent
     hold_fire(frames, CENTRE_X, CENTRE_Y, 40);                   // monsters destroyed, a bonus released and caught
     hold_fire(frames, FAR_X, FAR_Y, 10);                         // in range now

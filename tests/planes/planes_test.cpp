@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "support/font_fixture.h"
+#include "game/autoplay/autoplay.h"
 #include "game/core/core.h"
 #include "game/font/font.h"
 #include "game/level/level.h"
@@ -14,7 +15,6 @@
 #include "game/submarine/submarine.h"
 #include "game/weapons/weapons.h"
 #include "support/play_state.h"
-#include "support/scripted_platform.h"
 #include "support/support.h"
 
 namespace {
@@ -269,9 +269,9 @@ protected:
         last_plane_type = type;
         plane_types[type].bitmap.frames = 8;
     }
-    void play(std::vector<test::InputFrame> frames) {
-        frames.insert(frames.begin(), test::InputFrame{{test::key_down(SDLK_SPACE)}, {}, 0, 0});
-        test::ScriptedPlatform input(frames);
+    void play(std::vector<InputFrame> frames) {
+        frames.insert(frames.begin(), InputFrame{{key_down_event(SDLK_SPACE)}, {}, 0, 0});
+        ScriptedPlatform input(frames);
         test::CapturedOutput quiet;
         play_level();
     }
@@ -294,12 +294,12 @@ TEST_P(PlaneCall, CostsOneUnitOnlyWhenThePlaneStarts) {
     const CallCase& c = GetParam();
     if (c.type_defined) hovering_type(PLAYER_PLANE_TYPE);
     laser_energy = c.energy;
-    std::vector<test::InputFrame> frames;
+    std::vector<InputFrame> frames;
     for (int button : c.presses) {
         // The pointer moves in a frame of its own, then a click of two frames.
-        frames.push_back({{test::motion(200, 300)}, {}, 200, 300});
-        frames.push_back({{test::button_down(button, 200, 300)}, {}, 200, 300});
-        frames.push_back({{test::button_up(button, 200, 300)}, {}, 200, 300});
+        frames.push_back({{motion_event(200, 300)}, {}, 200, 300});
+        frames.push_back({{button_down_event(button, 200, 300)}, {}, 200, 300});
+        frames.push_back({{button_up_event(button, 200, 300)}, {}, 200, 300});
     }
     play(frames);
     EXPECT_EQ(laser_energy, c.energy_left);
@@ -324,8 +324,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PlaneCalls, PressFollowedByOtherEventsInItsFrameStillCalls) {
     hovering_type(PLAYER_PLANE_TYPE);
     laser_energy = 3;
-    play({{{test::motion(200, 300), test::button_down(SDL_BUTTON_RIGHT, 200, 300),
-            test::button_up(SDL_BUTTON_RIGHT, 200, 300), test::motion(210, 310)},
+    play({{{motion_event(200, 300), button_down_event(SDL_BUTTON_RIGHT, 200, 300),
+            button_up_event(SDL_BUTTON_RIGHT, 200, 300), motion_event(210, 310)},
            {},
            210,
            310}});

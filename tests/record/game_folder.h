@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/font_fixture.h"
+#include "game/autoplay/autoplay.h"
 #include "game/core/core.h"
 #include "game/level/level.h"
 #include "game/menu/menu.h"
@@ -17,12 +18,9 @@
 #include "game/script/script.h"
 #include "game/session/session.h"
 #include "launch_words.h"
-#include "support/scripted_platform.h"
 #include "support/support.h"
 
 namespace record_test {
-
-using test::InputFrame;
 
 // Every score is above the run's 0 but one: the run enters the table.
 inline const char* const LOW_TOP_TEN =
@@ -91,13 +89,13 @@ inline int run_game(const std::vector<std::string>& extra = {}) {
     return status;
 }
 
-inline InputFrame press(SDLKey key, uint16_t unicode = 0) { return {{test::key_down(key, unicode)}, {key}}; }
-inline InputFrame release(SDLKey key) { return {{test::key_up(key)}, {}}; }
+inline InputFrame press(SDLKey key, uint16_t unicode = 0) { return {{key_down_event(key, unicode)}, {key}}; }
+inline InputFrame release(SDLKey key) { return {{key_up_event(key)}, {}}; }
 
 // The name typed into the top ten, then Return; the menu left with up (to EXIT) and Return.
 inline void type_name_and_leave(std::vector<InputFrame>& frames, const std::string& name) {
     frames.push_back(release(SDLK_RETURN));  // the name entry's first event
-    for (char c : name) frames.push_back({{test::key_down(SDLKey(c), uint16_t(c)), test::key_up(SDLKey(c))}, {}});
+    for (char c : name) frames.push_back({{key_down_event(SDLKey(c), uint16_t(c)), key_up_event(SDLKey(c))}, {}});
     frames.push_back(press(SDLK_RETURN, 13));
     frames.push_back(release(SDLK_RETURN));
 }
@@ -110,14 +108,14 @@ inline void leave_menu(std::vector<InputFrame>& frames) {
 // left with Escape; the game over screen; a name when the run enters the top ten; EXIT.
 inline std::vector<InputFrame> session_leaving_level_one(int play_frames, int hold_from, SDLKey key,
                                                          const std::string& name) {
-    std::vector<InputFrame> frames = {press(SDLK_RETURN), InputFrame{}, InputFrame{{test::key_down(SDLK_SPACE)}, {}}};
+    std::vector<InputFrame> frames = {press(SDLK_RETURN), InputFrame{}, InputFrame{{key_down_event(SDLK_SPACE)}, {}}};
     for (int f = 0; f < play_frames; ++f) {
         InputFrame frame;
         if (f >= hold_from) frame.held.push_back(key);
         frames.push_back(frame);
     }
     frames.push_back(InputFrame{{}, {SDLK_ESCAPE}});
-    frames.push_back(InputFrame{{test::key_down(SDLK_SPACE)}, {}});  // the game over screen
+    frames.push_back(InputFrame{{key_down_event(SDLK_SPACE)}, {}});  // the game over screen
     if (!name.empty()) type_name_and_leave(frames, name);
     leave_menu(frames);
     return frames;

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "game/autoplay/autoplay.h"
 #include "game/record/record.h"
 #include "record/game_folder.h"
-#include "support/scripted_platform.h"
 #include "support/support.h"
 
 namespace {
@@ -42,7 +42,7 @@ TEST_F(KilledGame, ItsRecordingPlaysUpToItsLastFrame) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         if (!std::freopen("/dev/null", "w", stdout) || !std::freopen("game.err", "w", stderr)) _exit(90);
-        test::ScriptedPlatform input(frames);
+        ScriptedPlatform input(frames);
         _exit(run_game());
     }
     // Polled until the file holds the header and some input; no fixed wait.
@@ -76,7 +76,7 @@ TEST_F(KilledGame, ItsRecordingPlaysUpToItsLastFrame) {
     ASSERT_TRUE(read_recording(test::read_file(path), r, error)) << error;
     EXPECT_FALSE(r.ended);
 
-    test::ScriptedPlatform nobody;
+    ScriptedPlatform nobody;
     test::CapturedOutput output;
     const int played = run_game({"--time", path});
     output.stop();

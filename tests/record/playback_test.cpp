@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "game/autoplay/autoplay.h"
 #include "game/core/core.h"
 #include "game/record/record.h"
 #include "game/session/session.h"
 #include "game/sound/sound.h"
 #include "record/game_folder.h"
-#include "support/scripted_platform.h"
 #include "support/support.h"
 
 namespace {
@@ -30,7 +30,7 @@ bool exists(const std::string& path) {
 }
 
 // Notes the level's frame when a key is first seen held.
-class Watching : public test::ScriptedPlatform {
+class Watching : public ScriptedPlatform {
 public:
     Watching(std::vector<InputFrame> frames, SDLKey key) : ScriptedPlatform(std::move(frames)), key_(key) {}
     const uint8_t* key_state() override {
@@ -46,7 +46,7 @@ private:
 
 // The real input while a recording plays: nothing pressed, and a stand-in for the real clock
 // that watching keeps to.
-class Watcher : public test::ScriptedPlatform {
+class Watcher : public ScriptedPlatform {
 public:
     uint32_t ticks() override { return clock; }
     void delay(uint32_t milliseconds) override { clock += milliseconds; }
@@ -292,7 +292,7 @@ protected:
 TEST_P(CommandLine, SaysWhatIsWrongAndWritesNothing) {
     const Words& c = GetParam();
     write_game_folder(true);
-    test::ScriptedPlatform nobody;
+    ScriptedPlatform nobody;
     test::CapturedOutput output;
     const int status = run_game(c.words);
     output.stop();
@@ -324,11 +324,11 @@ std::vector<InputFrame> two_levels_and_a_name(const std::string& name) {
     // NEW GAME; L1 won in its first frame (its prepare screen, its completed screen); L2 lost in
     // its first (prepare, game over); the name; EXIT.
     std::vector<InputFrame> frames = {press(SDLK_RETURN), InputFrame{}};
-    frames.push_back(InputFrame{{test::key_down(SDLK_SPACE)}, {}});
-    frames.push_back(InputFrame{{test::key_down(SDLK_SPACE)}, {}});
+    frames.push_back(InputFrame{{key_down_event(SDLK_SPACE)}, {}});
+    frames.push_back(InputFrame{{key_down_event(SDLK_SPACE)}, {}});
     frames.push_back(InputFrame{});
-    frames.push_back(InputFrame{{test::key_down(SDLK_SPACE)}, {}});
-    frames.push_back(InputFrame{{test::key_down(SDLK_SPACE)}, {}});
+    frames.push_back(InputFrame{{key_down_event(SDLK_SPACE)}, {}});
+    frames.push_back(InputFrame{{key_down_event(SDLK_SPACE)}, {}});
     if (!name.empty()) type_name_and_leave(frames, name);
     leave_menu(frames);
     return frames;

@@ -3,8 +3,8 @@
 
 #include <string>
 
+#include "game/autoplay/autoplay.h"
 #include "game/record/record.h"
-#include "support/scripted_platform.h"
 
 namespace {
 
@@ -23,13 +23,13 @@ TEST(RecordingReaderFuzzFinds, AMotionFromAPointerOffTheWindowReadsBack) {
         int to_x, to_y;      // the event's place
     };
     for (const Case c : {Case{0, -4, 10, 65535}, Case{-70000, 20, 65535, 0}, Case{2000000000, 5, 0, 5}}) {
-        test::InputFrame look;
+        InputFrame look;
         look.mouse_x = c.from_x;
         look.mouse_y = c.from_y;
-        test::InputFrame moved = look;
-        moved.events.push_back(test::motion(c.to_x, c.to_y));
-        moved.events.push_back(test::button_down(SDL_BUTTON_LEFT, c.to_x, c.to_y));
-        test::ScriptedPlatform input({look, moved});
+        InputFrame moved = look;
+        moved.events.push_back(motion_event(c.to_x, c.to_y));
+        moved.events.push_back(button_down_event(SDL_BUTTON_LEFT, c.to_x, c.to_y));
+        ScriptedPlatform input({look, moved});
         RunRecorder recorder(input, any_header());
         int x = 0, y = 0;
         recorder.mouse_state(&x, &y);

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "autoplay/autoplayer.h"
 #include "autoplay/campaign.h"
 #include "autoplay/difficulty.h"
 #include "autoplay/human_player.h"
 #include "autoplay/state_hash.h"
+#include "game/autoplay/autoplay.h"
 #include "game/level/level.h"
 #include "game/record/record.h"
 #include "game/session/session.h"
-#include "support/scripted_platform.h"
+#include "game/autoplay/autoplay.h"
 #include "support/support.h"
 
 namespace {
@@ -96,7 +96,7 @@ protected:
 };
 
 TEST_F(RecordedLevel, PlaysBackWithTheSameStateInEveryFrame) {
-    Hashed<autoplay::Autoplayer> pilot(PLAYED_FRAMES);
+    Hashed<AutoPlayer> pilot(PLAYED_FRAMES);
     std::string bytes;
     {
         RunRecorder recorder(pilot, header());
@@ -123,12 +123,12 @@ TEST_F(RecordedLevel, PlaysBackWithTheSameStateInEveryFrame) {
 // crosshair, the cannon's heat, ...): its recording alone, played in a fresh game, plays it.
 TEST_F(RecordedLevel, ALaterRunOfASessionPlaysBackFromItsRecordingAlone) {
     {
-        autoplay::Autoplayer first(300);
+        AutoPlayer first(300);
         RunRecorder recorder(first, header());
         first.begin_level();
         play(recorder);
     }
-    Hashed<autoplay::Autoplayer> pilot(400);
+    Hashed<AutoPlayer> pilot(400);
     std::string bytes;
     {
         RunHeader h = header();
@@ -169,7 +169,7 @@ public:
         inner_.delay(milliseconds);
         const PadState& now = inner_.pad_state();
         for (int axis = 0; axis < PAD_AXIS_COUNT; ++axis)
-            if (now.axes[axis] != last_.axes[axis]) queued_.push_back(test::pad_axis(PadAxis(axis), now.axes[axis]));
+            if (now.axes[axis] != last_.axes[axis]) queued_.push_back(pad_axis_event(PadAxis(axis), now.axes[axis]));
         last_ = now;
     }
     bool poll_event(SDL_Event& event) override {
@@ -228,7 +228,7 @@ TEST_F(HumanLikeRecording, TenMinutesOfPlayTakeWellUnder100KBAndPlayBack) {
             struct Replay : Hashed<RunPlayer> {
                 using Hashed<RunPlayer>::Hashed;
                 void begin_level() {}
-                autoplay::Tally tally() const { return {}; }
+                PlayTally tally() const { return {}; }
             } replay(recording, PlayMode::FAST, nullptr);
             set_platform(&replay);
             const autoplay::Try again = autoplay::play_from_start(level, 1, replay);

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "game/autoplay/autoplay.h"
 #include "game/record/record.h"
-#include "support/scripted_platform.h"
 #include "support/support.h"
 
 namespace {
@@ -341,12 +341,12 @@ void write_every_kind(Both& w) {
     w.mouse(-3, 70000, 0);  // the pointer as the platform gives it, wherever that is
     w.mouse(-3, 70000, 0);
     w.pads(PadState{});
-    w.pads(test::pad_holding({PAD_A, PAD_BACK}, {{PAD_LEFT_X, -20000}, {PAD_RIGHT_TRIGGER, 32767}}));
-    w.pads(test::pad_holding({PAD_A, PAD_BACK}, {{PAD_LEFT_X, -20000}, {PAD_RIGHT_TRIGGER, 32767}}));
-    PadState pulled = test::pad_holding({}, {{PAD_LEFT_X, 32767}});
+    w.pads(pad_holding({PAD_A, PAD_BACK}, {{PAD_LEFT_X, -20000}, {PAD_RIGHT_TRIGGER, 32767}}));
+    w.pads(pad_holding({PAD_A, PAD_BACK}, {{PAD_LEFT_X, -20000}, {PAD_RIGHT_TRIGGER, 32767}}));
+    PadState pulled = pad_holding({}, {{PAD_LEFT_X, 32767}});
     pulled.connected = 0;
     w.pads(pulled);
-    PadState many = test::pad_holding({PAD_START}, {{PAD_LEFT_X, -32768}, {PAD_LEFT_Y, 32767}});
+    PadState many = pad_holding({PAD_START}, {{PAD_LEFT_X, -32768}, {PAD_LEFT_Y, 32767}});
     many.buttons[PAD_START] = 7;  // any non-zero is down
     many.connected = 3;
     w.pads(many);

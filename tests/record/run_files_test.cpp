@@ -16,9 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "game/autoplay/autoplay.h"
 #include "game/record/record.h"
 #include "record/game_folder.h"
-#include "support/scripted_platform.h"
+#include "support/stop_in_wait.h"
 #include "support/support.h"
 
 namespace {
@@ -194,7 +195,7 @@ protected:
     };
     Session play_session() {
         write_game_folder(true);
-        test::ScriptedPlatform input(session_leaving_level_one(20, 30, SDLK_F12, "Kelp"));
+        ScriptedPlatform input(session_leaving_level_one(20, 30, SDLK_F12, "Kelp"));
         test::CapturedOutput output;
         Session s;
         s.status = run_game();
@@ -280,7 +281,7 @@ TEST_F(Unrecorded, TheDiskFillsMidRun) {
         signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{LIMIT, LIMIT};
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(91);
-        test::ScriptedPlatform input(frames);
+        ScriptedPlatform input(frames);
         const int status = run_game();
         _exit(input.ran_out() ? 92 : status);
     }
@@ -330,7 +331,7 @@ TEST(StoppedRun, InItsNameEntryIsKeptAsATopTenRun) {
 
 // Keys that change at every look: a half of them (the first `changing`) held at one look and let
 // go at the next.
-class ChangingKeys : public test::ScriptedPlatform {
+class ChangingKeys : public ScriptedPlatform {
 public:
     explicit ChangingKeys(int changing) : changing_(changing) {}
     const uint8_t* key_state() override {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/font_fixture.h"
+#include "game/autoplay/autoplay.h"
 #include "game/core/core.h"
 #include "game/level/level.h"
 #include "game/menu/menu.h"
@@ -22,7 +23,6 @@
 #include "game/sound/sound.h"
 #include "launch_words.h"
 #include "launcher/launcher.h"
-#include "support/scripted_platform.h"
 #include "support/support.h"
 
 namespace {
@@ -213,7 +213,7 @@ TEST(EnvironmentFaults, SessionWithoutSoundDeviceOnAFullDisk) {
     const std::string old_audio = getenv("SDL_AUDIODRIVER") ? getenv("SDL_AUDIODRIVER") : "";
     setenv("SDL_AUDIODRIVER", "no-such-sound-device", 1);
 
-    test::ScriptedPlatform input({{{test::key_down(SDLK_UP)}, {SDLK_UP}}, {{test::key_down(SDLK_RETURN)}, {SDLK_RETURN}}});
+    ScriptedPlatform input({{{key_down_event(SDLK_UP)}, {SDLK_UP}}, {{key_down_event(SDLK_RETURN)}, {SDLK_RETURN}}});
     std::string program = "kelpwar", token = KELPWAR_LAUNCH_TOKEN, sound = KELPWAR_SWITCH_SND;
     std::vector<char*> argv = {program.data(), token.data(), sound.data()};
     ErrorLines lines;

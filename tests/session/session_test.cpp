@@ -7,18 +7,16 @@
 #include <vector>
 
 #include "support/font_fixture.h"
+#include "game/autoplay/autoplay.h"
 #include "game/core/core.h"
 #include "game/level/level.h"
 #include "game/menu/menu.h"
 #include "game/script/script.h"
 #include "game/session/session.h"
 #include "launch_words.h"
-#include "support/scripted_platform.h"
 #include "support/support.h"
 
 namespace {
-
-using test::InputFrame;
 
 const char* const TOP_TEN_FILE =
     "Ola 300 2\nPetr 900 3\nJana 500 1\nEva 700 2\nIvo 100 1\n"
@@ -57,11 +55,11 @@ protected:
     test::TempFolder folder_;
 };
 
-InputFrame press(SDLKey key, uint16_t unicode = 0) { return {{test::key_down(key, unicode)}, {key}}; }
-InputFrame release(SDLKey key) { return {{test::key_up(key)}, {}}; }
+InputFrame press(SDLKey key, uint16_t unicode = 0) { return {{key_down_event(key, unicode)}, {key}}; }
+InputFrame release(SDLKey key) { return {{key_up_event(key)}, {}}; }
 
 TEST_F(Session, LeavingTheMenuAtOnceSavesTheSortedTableAndStatistics) {
-    test::ScriptedPlatform input({press(SDLK_UP), press(SDLK_RETURN)});  // up from new game wraps to exit
+    ScriptedPlatform input({press(SDLK_UP), press(SDLK_RETURN)});  // up from new game wraps to exit
     test::CapturedOutput output;
     EXPECT_EQ(run_game(), 0);
     output.stop();
@@ -76,7 +74,7 @@ TEST_F(Session, LeavingTheMenuAtOnceSavesTheSortedTableAndStatistics) {
 // one frame of play (no vessel, so the level is lost; the first frame ever is not held back, so
 // it reads the same recorded frame), and a key for the game-over screen.
 std::vector<InputFrame> level_frames() {
-    return {InputFrame{{test::key_down(SDLK_SPACE)}, {}}, InputFrame{{test::key_down(SDLK_SPACE)}, {}}};
+    return {InputFrame{{key_down_event(SDLK_SPACE)}, {}}, InputFrame{{key_down_event(SDLK_SPACE)}, {}}};
 }
 const char* const ONE_FRAME_LEVEL_FPS =
     "KELPWAR v0.2 -= Murkel software =-\n--------------------------\nfps : 1000.000000\n\nTIME : 1\nFRAMES : 1\n";
@@ -93,14 +91,14 @@ TEST_F(Session, NewGameLevelGameOverHighScoreMenuExit) {
     // High-score entry: its first event, then the name, one key at a time, and Return.
     frames.push_back(release(SDLK_RETURN));
     for (char c : std::string("Kelp Jr")) {
-        frames.push_back({{test::key_down(SDLKey(c), uint16_t(c)), test::key_up(SDLKey(c))}, {}});
+        frames.push_back({{key_down_event(SDLKey(c), uint16_t(c)), key_up_event(SDLKey(c))}, {}});
     }
     frames.push_back(press(SDLK_RETURN, 13));
     frames.push_back(release(SDLK_RETURN));
     // Back in the menu: up from new game to exit.
     frames.push_back(press(SDLK_UP));
     frames.push_back(press(SDLK_RETURN));
-    test::ScriptedPlatform input(frames);
+    ScriptedPlatform input(frames);
 
     test::CapturedOutput output;
     EXPECT_EQ(run_game(), 0);

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "game/autoplay/autoplay.h"
 #include "game/core/core.h"
 #include "game/intro/intro.h"
 #include "game/level/level.h"
@@ -27,18 +28,16 @@
 #include "game/sound/sound.h"
 #include "launch_words.h"
 #include "support/play_state.h"
-#include "support/scripted_platform.h"
 #include "support/support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using test::InputFrame;
 
 // Raises a signal once, when the recording reaches a given frame: inside a wait (the menu and
 // the screens) or at the end of a frame (the level's pacing); or, with at_shown, when the screens
 // that read no input (the intro's pushes, the credits) have shown that many frames.
-class SignalledPlatform : public test::ScriptedPlatform {
+class SignalledPlatform : public ScriptedPlatform {
 public:
     SignalledPlatform(std::vector<InputFrame> frames, size_t at_frame, int number, long at_shown = -1)
         : ScriptedPlatform(std::move(frames)), at_frame_(at_frame), number_(number), at_shown_(at_shown) {}
@@ -73,7 +72,7 @@ private:
     long at_shown_;
 };
 
-InputFrame press(SDLKey key) { return {{test::key_down(key)}, {key}, 0, 0}; }
+InputFrame press(SDLKey key) { return {{key_down_event(key)}, {key}, 0, 0}; }
 
 const char* const UNSORTED_TOP_TEN = "Ola 300 2\nPetr 900 3\nJana 500 1\n";
 // The table is saved with all ten places, the empty ones included.
@@ -134,7 +133,7 @@ TEST_P(StopBySignal, FromTheMenuEndsAtOnceWithTheTopTenSavedAndNoCredits) {
     // The menu waits in frame 3, where the pointer moves: the signal arrives as the menu looks
     // for input, and nothing recorded after it would ever leave the menu.
     std::vector<InputFrame> frames(INTRO_FRAMES + 1);
-    frames[INTRO_FRAMES].events.push_back(test::motion(10, 10));
+    frames[INTRO_FRAMES].events.push_back(motion_event(10, 10));
     for (int i = 0; i < 20; ++i) frames.push_back({});
     SignalledPlatform input(frames, INTRO_FRAMES, GetParam().number);
     test::CapturedOutput output;
@@ -223,10 +222,10 @@ TEST_P(StopBySignal, DuringTheNameEntryKeepsTheScoreWithTheNameTypedSoFar) {
     play.push_back({{}, {SDLK_ESCAPE}, 0, 0});  // leave the level
     std::vector<InputFrame> frames = into_a_level(play);
     frames.push_back(press(SDLK_SPACE));                       // past the game-over screen
-    frames.push_back({{test::key_up(SDLK_SPACE)}, {}, 0, 0});  // the entry's first event
+    frames.push_back({{key_up_event(SDLK_SPACE)}, {}, 0, 0});  // the entry's first event
     for (char c : std::string("Sea")) {
         const SDLKey key = SDLKey(std::tolower(c));
-        frames.push_back({{test::key_down(key, uint16_t(c)), test::key_up(key)}, {}, 0, 0});
+        frames.push_back({{key_down_event(key, uint16_t(c)), key_up_event(key)}, {}, 0, 0});
     }
     frames.emplace_back();  // the signal comes at the end of the frame after the last letter
     SignalledPlatform input(frames, frames.size() - 1, GetParam().number);
@@ -256,7 +255,7 @@ double seconds_since(const timespec& start) {
 // The recording leads the game to the screen under test at once; from the moment no recorded
 // event is left, time, waits and input are the real ones, and one byte on `ready` says that the
 // screen has been reached (at its first frame shown, or at its first wait).
-class LiveAfterRecording : public test::ScriptedPlatform {
+class LiveAfterRecording : public ScriptedPlatform {
 public:
     LiveAfterRecording(Platform& real, std::vector<InputFrame> frames, int ready, bool on_shown)
         : ScriptedPlatform(std::move(frames)), real_(real), ready_(ready), on_shown_(on_shown) {}
@@ -346,10 +345,10 @@ protected:
         } else if (where == Screen::Menu) {
             // Past the intro by a release that the menu reads as nothing; it then waits live.
             frames.resize(INTRO_FRAMES);
-            frames.push_back({{test::key_up(SDLK_SPACE)}, {}, 0, 0});
+            frames.push_back({{key_up_event(SDLK_SPACE)}, {}, 0, 0});
         } else if (where == Screen::Level) {
             // Into the first level, whose frames then run on the real clock.
-            frames = into_a_level({{{test::key_up(SDLK_SPACE)}, {}, 0, 0}});
+            frames = into_a_level({{{key_up_event(SDLK_SPACE)}, {}, 0, 0}});
         } else if (where == Screen::NameEntry) {
             std::string low_table;
             for (int i = 0; i < 10; ++i) low_table += "Low -100 1\n";
@@ -358,10 +357,10 @@ protected:
             play.push_back({{}, {SDLK_ESCAPE}, 0, 0});
             frames = into_a_level(play);
             frames.push_back(press(SDLK_SPACE));
-            frames.push_back({{test::key_up(SDLK_SPACE)}, {}, 0, 0});
+            frames.push_back({{key_up_event(SDLK_SPACE)}, {}, 0, 0});
             for (char c : std::string("Orca")) {
                 const SDLKey key = SDLKey(std::tolower(c));
-                frames.push_back({{test::key_down(key, uint16_t(c)), test::key_up(key)}, {}, 0, 0});
+                frames.push_back({{key_down_event(key, uint16_t(c)), key_up_event(key)}, {}, 0, 0});
             }
         }
         return frames;

@@ -24,77 +24,22 @@
 
 namespace test {
 
-// The one reset of the play state for tests: frees every picture and sound the play tables own
-// (weapons, shots, particles, the vessel, monster types and live monsters, bonus kinds and items,
-// planes, the panel, the level's pictures, the intro and credits) and puts them, and every shared
-// global but the screen, back to program start. The menu and the current font are the
-// program's, not a level's, and are left alone. A fixture calls it in SetUp and TearDown.
+// The play state put back for tests: the run's state reset as every run starts
+// (reset_run_state), the intro and the credits freed, and every shared global but the screen
+// back to program start. The menu and the current font are the program's, not a level's, and are
+// left alone. A fixture calls it in SetUp and TearDown.
 inline void reset_play_state() {
     SDL_Surface* display = screen;
-    for (Weapon& w : weapons) {
-        for (SDL_Surface** s : {&w.menu, &w.strela, &w.exploze, &w.stin}) free_bitmap(*s);
-        for (Mix_Chunk* c : {w.fire_sound, w.hit_sound, w.water_sound}) free_sound(c);
-        w = Weapon{};
-    }
-    weapon_count = 0;
-    for (Projectile& p : projectiles) p = Projectile{};
-    for (Particle& p : particles) p = Particle{};
-    clear_particles();
-    free_bitmap(vessel.image);
-    free_sound(vessel.death_sound);
-    free_sound(vessel.collision_sound);
-    vessel = Submarine{};
-    turn_speed = 0.0f;
-    for (Monster& m : monsters) {
-        free_bitmap(m.bitmap);
-        free_bitmap(m.skore_b);
-        free_sound(m.create_sound);
-        free_sound(m.death_sound);
-        m = Monster{};
-    }
-    last_monster_type = -1;
-    for (LiveMonster& m : live_monsters) m = LiveMonster{};
-    monster_fire_ready = 0;
-    for (Bonus& b : bonus_kinds) {
-        free_bitmap(b.bitmap);
-        b = Bonus{};
-    }
-    bonus_kind_count = 0;
-    free_sound(create_sound);
-    create_sound = nullptr;
-    for (BonusItem& item : bonus_items) item = BonusItem{};
-    bonus_effects = BonusEffects{};
-    for (PlaneType& t : plane_types) {
-        free_animation(t.bitmap);
-        free_animation(t.shadow);
-        free_sound(t.fly_sound);
-        t = PlaneType{};
-    }
-    last_plane_type = -1;
-    for (Plane& p : planes) p = Plane{};
-    free_animation(panel.life_pictures[LIFE_FILL]);
-    free_animation(panel.life_pictures[LIFE_LOST]);
-    for (SDL_Surface* s : {panel.background, panel.unused_picture, panel.heat_frame, panel.heat_fill,
-                           panel.fire_ready, panel.laser_icon, panel.score_label, panel.score_digits,
-                           panel.time_digits, panel.tally_ten, panel.tally_one})
-        free_bitmap(s);
-    panel = Panel{};
-    for (Animation& a : image_set.colours) free_animation(a);
-    for (Animation& a : image_set.splashes) free_animation(a);
-    for (Animation& a : image_set.explosions) free_animation(a);
-    for (Animation& a : image_set.crosshairs) free_animation(a);
-    for (Animation& a : image_set.seabed) free_animation(a);
-    for (MiscImage& m : image_set.misc_images) free_animation(m.picture);
-    image_set = ImageSet{};
-    // The tests play as a later level of a run does: every entry as a level's free leaves it (no
-    // picture, one frame), not as at program start, when an entry holds no frames at all.
+    reset_run_state();
+    // The tests play as a later level of a run does: every entry of the image set as a level's
+    // free leaves it (no picture, one frame), not as at program start, when an entry holds no
+    // frames at all.
     for (Animation& a : image_set.colours) a = Animation{};
     for (Animation& a : image_set.splashes) a = Animation{};
     for (Animation& a : image_set.explosions) a = Animation{};
     for (Animation& a : image_set.crosshairs) a = Animation{};
     for (Animation& a : image_set.seabed) a = Animation{};
     for (MiscImage& m : image_set.misc_images) m.picture = Animation{};
-    reset_seabed_animation();  // the walk's place and step carry over from level to level
     for (Animation& a : intro_pictures) free_animation(a);
     intro_count = outro_count = 0;
     for (char* line : outro_lines) line[0] = '\0';
@@ -120,12 +65,10 @@ inline SDL_Surface* make_strip(int frame_width, int height, const std::vector<ui
 }
 
 // The play state put back, and what the level loop keeps between levels besides: its frame
-// pacing, the live monsters and the monster quotas. For fixtures that play levels.
+// pacing. For fixtures that play levels.
 inline void reset_level_play() {
     reset_play_state();
     reset_frame_pacing();
-    clear_live_monsters();
-    reset_monster_quotas();
 }
 
 // A fixture for shots and the cannon: the play state put back around each test, a dummy screen,

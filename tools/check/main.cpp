@@ -1,4 +1,5 @@
-// kelpwar-check: the level author's checker; --play hands the levels to the tests' autoplayer.
+// kelpwar-check: the level author's checker; --play hands the levels to the engine's automatic
+// player (game/autoplay).
 #include <iostream>
 
 #include "tools/check/check.h"

@@ -1,18 +1,19 @@
-// kelpwar-check --play: the checked levels played one after the other by the tests' autoplayer,
-// headless, as one run from score 0, with one report line per level in the autoplay test's
-// columns.
+// kelpwar-check --play: the checked levels played one after the other by the engine's automatic
+// player, headless, as one run from score 0, with one report line per level in the autoplay
+// test's columns.
 #include "tools/check/play.h"
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "autoplay/autoplayer.h"
+#include "game/autoplay/autoplay.h"
 #include "game/core/core.h"
 #include "game/level/level.h"
 #include "game/menu/menu.h"
 #include "game/monsters/monsters.h"
 #include "game/script/script.h"
+#include "game/submarine/submarine.h"
 
 namespace kelpcheck {
 
@@ -22,7 +23,7 @@ namespace {
 constexpr int FRAME_LIMIT = 10000;
 
 std::string row(const char* directory, const char* result, int frames, int score, int gained, int lives,
-                int max_lives, const autoplay::Tally& t, const std::string& kills) {
+                int max_lives, const PlayTally& t, const std::string& kills) {
     char time[32], life[32], line[512];
     std::snprintf(time, sizeof time, "%d:%02d", frames / 40 / 60, frames / 40 % 60);
     std::snprintf(life, sizeof life, "%d/%d", lives, max_lives);
@@ -70,16 +71,16 @@ bool play_checked_levels(const Options& options, std::ostream& out) {
                   "frames", "time", "score", "gained", "lives", "clicks", "shells", "tabs", "steer", "planes",
                   "kills/quota per type");
     out << line;
+    // A new game, as the menu starts one: the run's state reset as every run starts, score 0, the
+    // settings' plane calls, the random generator at its first draw.
+    begin_run(mouse_x, mouse_y);
     reset_frame_pacing();
-    reset_seabed_animation();
-    clear_live_monsters();
-    monster_fire_ready = 0;
     reset_game_rand();
     score = 0;
     laser_energy = settings.laser_energy_start;
     bool all_won = true;
     for (int level : chosen) {
-        autoplay::Autoplayer pilot(FRAME_LIMIT);
+        AutoPlayer pilot(FRAME_LIMIT);
         pilot.begin_level();
         const int before = score;
         current_level = level;

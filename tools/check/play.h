@@ -1,4 +1,4 @@
-// kelpwar-check --play: each checked level played by the tests' autoplayer.
+// kelpwar-check --play: each checked level played by the engine's automatic player.
 #pragma once
 
 #include <ostream>

@@ -1,12 +1,9 @@
 // Recorded input for driving the game frame by frame.
-#include "support/scripted_platform.h"
+#include "game/autoplay/autoplay.h"
 
-#include <csignal>
 #include <cstring>
 
-namespace test {
-
-SDL_Event key_down(SDLKey key, uint16_t unicode) {
+SDL_Event key_down_event(SDLKey key, uint16_t unicode) {
     SDL_Event e;
     std::memset(&e, 0, sizeof e);
     e.type = SDL_KEYDOWN;
@@ -16,14 +13,14 @@ SDL_Event key_down(SDLKey key, uint16_t unicode) {
     return e;
 }
 
-SDL_Event key_up(SDLKey key) {
-    SDL_Event e = key_down(key);
+SDL_Event key_up_event(SDLKey key) {
+    SDL_Event e = key_down_event(key);
     e.type = SDL_KEYUP;
     e.key.state = SDL_RELEASED;
     return e;
 }
 
-SDL_Event button_down(int button, int x, int y) {
+SDL_Event button_down_event(int button, int x, int y) {
     SDL_Event e;
     std::memset(&e, 0, sizeof e);
     e.type = SDL_MOUSEBUTTONDOWN;
@@ -34,14 +31,14 @@ SDL_Event button_down(int button, int x, int y) {
     return e;
 }
 
-SDL_Event button_up(int button, int x, int y) {
-    SDL_Event e = button_down(button, x, y);
+SDL_Event button_up_event(int button, int x, int y) {
+    SDL_Event e = button_down_event(button, x, y);
     e.type = SDL_MOUSEBUTTONUP;
     e.button.state = SDL_RELEASED;
     return e;
 }
 
-SDL_Event motion(int x, int y) {
+SDL_Event motion_event(int x, int y) {
     SDL_Event e;
     std::memset(&e, 0, sizeof e);
     e.type = SDL_MOUSEMOTION;
@@ -50,7 +47,7 @@ SDL_Event motion(int x, int y) {
     return e;
 }
 
-SDL_Event pad_button_down(PadButton button) {
+SDL_Event pad_button_down_event(PadButton button) {
     SDL_Event e;
     std::memset(&e, 0, sizeof e);
     e.type = SDL_JOYBUTTONDOWN;
@@ -60,14 +57,14 @@ SDL_Event pad_button_down(PadButton button) {
     return e;
 }
 
-SDL_Event pad_button_up(PadButton button) {
-    SDL_Event e = pad_button_down(button);
+SDL_Event pad_button_up_event(PadButton button) {
+    SDL_Event e = pad_button_down_event(button);
     e.type = SDL_JOYBUTTONUP;
     e.jbutton.state = SDL_RELEASED;
     return e;
 }
 
-SDL_Event pad_axis(PadAxis axis, int16_t value) {
+SDL_Event pad_axis_event(PadAxis axis, int16_t value) {
     SDL_Event e;
     std::memset(&e, 0, sizeof e);
     e.type = SDL_JOYAXISMOTION;
@@ -115,7 +112,7 @@ bool ScriptedPlatform::wait_event(SDL_Event& event) {
     while (frame_ < frames_.size() && event_ >= frames_[frame_].events.size()) next_frame();
     if (frame_ >= frames_.size()) {
         ran_out_ = true;
-        event = key_down(SDLK_ESCAPE);
+        event = key_down_event(SDLK_ESCAPE);
         return true;
     }
     event = frames_[frame_].events[event_++];
@@ -156,23 +153,3 @@ void ScriptedPlatform::warp_mouse(int x, int y) {
     warped_y_ = y;
     warped_frame_ = frame_;
 }
-
-StopInWait::StopInWait(std::vector<InputFrame> frames, size_t at_frame)
-    : ScriptedPlatform(std::move(frames)), at_frame_(at_frame) {
-    install_stop_signals();
-}
-
-StopInWait::~StopInWait() {
-    install_stop_signals();  // clears the request
-    restore_stop_signals();
-}
-
-bool StopInWait::wait_event(SDL_Event& event) {
-    if (!raised && frame() == at_frame_) {
-        raised = true;
-        raise(SIGTERM);
-    }
-    return ScriptedPlatform::wait_event(event);
-}
-
-}  // namespace test
