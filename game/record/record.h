@@ -221,6 +221,9 @@ public:
     int open_pads() override;
     void warp_mouse(int x, int y) override { inner_.warp_mouse(x, y); }
     void flip(SDL_Surface* surface) override { inner_.flip(surface); }
+    // Every answer given before the stop is in the file before the game saves anything on its
+    // way out (the name typed so far into the top ten among them).
+    void stopping() override { write_out(true); }
 
     void level_loaded(int index, const char* directory, uint64_t digest) override;
     void entering_top_ten(int32_t score, int32_t level) override;

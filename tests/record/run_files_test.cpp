@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -433,6 +434,66 @@ TEST(StoppedRun, InItsNameEntryIsKeptAsATopTenRun) {
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].rfind("top-", 0), 0u) << runs[0];
     fresh_globals();
+}
+
+// Raises SIGTERM as the look at the queue of a given frame hands out an event: the stop arrives
+// while the game acts on it, before it reads again. The game's stop handling is installed for its
+// lifetime and put back afterwards.
+class StopAtPoll : public test::ScriptedPlatform {
+public:
+    StopAtPoll(std::vector<InputFrame> frames, size_t at_frame) : ScriptedPlatform(std::move(frames)), at_frame_(at_frame) {
+        install_stop_signals();
+    }
+    ~StopAtPoll() override {
+        install_stop_signals();  // clears the request
+        restore_stop_signals();
+    }
+    bool poll_event(SDL_Event& event) override {
+        const bool got = ScriptedPlatform::poll_event(event);
+        if (got && !raised && frame() == at_frame_) {
+            raised = true;
+            raise(SIGTERM);
+        }
+        return got;
+    }
+    bool raised = false;
+
+private:
+    size_t at_frame_;
+};
+
+// The letters of a name read one a frame, as the name entry reads them, and a stop as the last is
+// read: when the stop takes effect (the game saves the top ten with the name typed so far, and
+// then the run's recorder is gone), the file already holds every answer read before it.
+TEST(StoppedRecorder, HasWrittenEveryAnswerWhenTheStopTakesEffect) {
+    test::TempFolder folder;
+    std::vector<InputFrame> frames;
+    for (char c : std::string("SIG")) frames.push_back({{test::key_down(SDLKey(std::tolower(c)), uint16_t(c))}, {}});
+    StopAtPoll input(frames, frames.size() - 1);
+    const RunHeader header = a_header();
+    std::string typed;
+    {
+        RunRecorder recorder(input, header, "run.kwr");
+        set_platform(&recorder);
+        SDL_Event event;
+        EXPECT_THROW(
+            for (;;) {
+                if (platform().poll_event(event) && event.type == SDL_KEYDOWN) typed += char(event.key.keysym.unicode);
+                platform().delay(1);
+            },
+            GameStopped);
+        EXPECT_TRUE(input.raised);
+        EXPECT_EQ(typed, "SIG");
+        const std::string bytes = test::read_file("run.kwr");
+        Recording r;
+        std::string error;
+        ASSERT_TRUE(read_recording(bytes, r, error)) << error;
+        std::string recorded;
+        for (const RunItem& it : r.items)
+            if (it.type == RunItem::EVENT && it.event.type == SDL_KEYDOWN) recorded += char(it.event.key.keysym.unicode);
+        EXPECT_EQ(recorded, typed) << "the file holds fewer letters than the game read";
+        set_platform(&input);
+    }
 }
 
 // Keys that change at every look: a half of them (the first `changing`) held at one look and let
