@@ -204,6 +204,10 @@ public:
     }
     // Shows a finished frame of play (SDL_Flip); a timed playback measures it here.
     virtual void flip(SDL_Surface* surface);
+    // A stop has been asked for and is about to end what reads through here (and also later, as
+    // the session shuts down): whatever must outlast the stop is kept now (the recorder writes
+    // its file out). Nothing to do for the real platform.
+    virtual void stopping() {}
 };
 // Also the game's stop point: once a termination signal has arrived, it throws GameStopped (see
 // below), so every screen, menu and level, all of which wait through here, ends within a frame.

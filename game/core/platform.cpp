@@ -10,6 +10,9 @@ namespace {
 
 constexpr uint32_t WAIT_STEP_MS = 10;
 
+// The stop point of every read of input (see the end of the file).
+void stop_point_of_reads();
+
 // sdl12-compat shows the game's screen in a window that may be larger (a window scale, full
 // screen), scaled by SDL 2's renderer, and hands every pointer position back in the game's pixels;
 // its SDL_WarpMouse, though, takes the window's pixels, and in full screen it keeps them within
@@ -74,7 +77,7 @@ public:
         while (milliseconds > WAIT_STEP_MS) {
             SDL_Delay(WAIT_STEP_MS);
             milliseconds -= WAIT_STEP_MS;
-            stop_point();
+            stop_point_of_reads();
         }
         SDL_Delay(milliseconds);
     }
@@ -83,7 +86,7 @@ public:
     // stop request, so a termination signal ends even a screen that nobody presses a key on.
     bool wait_event(SDL_Event& event) override {
         for (;;) {
-            stop_point();
+            stop_point_of_reads();
             if (SDL_PollEvent(&event)) return true;
             SDL_Delay(WAIT_STEP_MS);
         }
@@ -144,6 +147,13 @@ int SdlPlatform::open_pads() {
 SdlPlatform sdl_platform;
 Platform* current = &sdl_platform;
 
+// Before a stop unwinds the game, the platform that answers its reads is told: a recorder puts
+// every answer it gave in its file, before anything is saved on the way out.
+void stop_point_of_reads() {
+    if (stop_requested()) current->stopping();
+    stop_point();
+}
+
 }  // namespace
 
 const PadState& Platform::pad_state() {
@@ -154,7 +164,7 @@ const PadState& Platform::pad_state() {
 void Platform::flip(SDL_Surface* surface) { SDL_Flip(surface); }
 
 Platform& platform() {
-    stop_point();
+    stop_point_of_reads();
     return *current;
 }
 

@@ -85,8 +85,14 @@ struct TopTen {
 };
 extern TopTen top_ten_table;
 
+// How the table's file read: whole; missing or unreadable; or damaged (fewer than ten entries, or
+// one that is not a name and two numbers). Only a table read whole tells which kept runs' entries
+// have left it.
+enum class TopTenLoad { WHOLE,
+                        MISSING,
+                        DAMAGED };
 // Empties the table and reads the file; remembers the path for the saves after each entry.
-void load_top_ten(const char* path);
+TopTenLoad load_top_ten(const char* path);
 // Best score first; equal scores keep their order.
 void sort_top_ten();
 // Writes all ten entries atomically (a temporary file in the same folder, then a rename), so the

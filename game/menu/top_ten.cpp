@@ -101,20 +101,26 @@ std::string top_ten_text() {
     return text;
 }
 
-void load_top_ten(const char* path) {
+TopTenLoad load_top_ten(const char* path) {
     top_ten_path = path;
     top_ten_table = TopTen{};
     ScriptReader script(path, false);
     if (!script.is_open()) {
         std::fprintf(stderr, "Nemohu otevrit soubor %s !!!\n", path);
-        return;
+        return TopTenLoad::MISSING;
     }
+    // The game always writes all ten entries: a file with fewer, or with an entry that does not
+    // read as a name and two numbers, has been damaged.
+    TopTenLoad outcome = TopTenLoad::WHOLE;
     std::string word;
     for (TopTenEntry& entry : top_ten_table.entries) {
         word.clear();
-        if (script.read_pattern("%s %d %d\n", {&word, &entry.score, &entry.level}) == SCAN_EOF) break;
+        const int read = script.read_pattern("%s %d %d\n", {&word, &entry.score, &entry.level});
+        if (read != 3) outcome = TopTenLoad::DAMAGED;
+        if (read == SCAN_EOF) break;
         copy_bounded(entry.name, decode_name(word));
     }
+    return outcome;
 }
 
 void sort_top_ten() {

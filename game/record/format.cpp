@@ -1008,11 +1008,11 @@ bool read_recording(const std::string& bytes, Recording& out, std::string& error
     return true;
 }
 
-bool recorded_entry(const std::string& bytes, int32_t& score, int32_t& level) {
+EntryMark recorded_entry(const std::string& bytes, int32_t& score, int32_t& level) {
     RunHeader header;
     std::string error;
     size_t at = 0;
-    if (bytes.size() > MAX_RECORDING_BYTES || !read_header(bytes, at, header, error)) return false;
+    if (bytes.size() > MAX_RECORDING_BYTES || !read_header(bytes, at, header, error)) return EntryMark::UNREADABLE;
     Bytes in(bytes, at);
     Reading r;
     std::vector<RunItem> items;
@@ -1027,5 +1027,5 @@ bool recorded_entry(const std::string& bytes, int32_t& score, int32_t& level) {
                 found = true;
             }
     }
-    return found;
+    return found ? EntryMark::MARKED : EntryMark::UNMARKED;
 }

@@ -30,7 +30,7 @@
 constexpr int RUN_FORMAT_VERSION = 2;
 // The player's recordings, in the game folder.
 constexpr const char* RUNS_FOLDER = "runs";
-// Ordinary runs kept; a run that entered the top ten is kept as well, for good.
+// Ordinary runs kept; a run that entered the top ten is kept as well, while its entry is in the table.
 constexpr int RUNS_KEPT = 20;
 // A recording longer than this is no recording of ours.
 constexpr size_t MAX_RECORDING_BYTES = 64u << 20;
@@ -221,6 +221,9 @@ public:
     int open_pads() override;
     void warp_mouse(int x, int y) override { inner_.warp_mouse(x, y); }
     void flip(SDL_Surface* surface) override { inner_.flip(surface); }
+    // Every answer given before the stop is in the file before the game saves anything on its
+    // way out (the name typed so far into the top ten among them).
+    void stopping() override { write_out(true); }
 
     void level_loaded(int index, const char* directory, uint64_t digest) override;
     void entering_top_ten(int32_t score, int32_t level) override;
@@ -254,23 +257,30 @@ private:
     FILE* file_ = nullptr;
     bool recording_ = true;
     bool entered_top_ten_ = false;
-    size_t written_ = 0;  // bytes of the encoder already in the file
+    bool entry_marked_ = false;  // the file holds the run's top ten entry
+    size_t written_ = 0;         // bytes of the encoder already in the file
     uint32_t last_write_ = 0;
     std::vector<SDL_Event> pending_;  // taken from the queue, not yet read by the game
     std::vector<SDL_Event> merged_;   // the axes of a run of pad motions
 };
 
 // The recording's file for a new run in the runs folder (made when missing), after removing the
-// oldest ordinary runs so that, with the new one, RUNS_KEPT are left. A kept run whose entry is no
-// longer in the top ten (top_ten_table) joins the ordinary runs first. Empty, with the reason,
-// when the folder cannot be made.
-std::string new_run_path(std::string& why);
-// A recorded run that entered the top ten is kept while its entry is in the table: renamed from
-// run-… to top-….
+// oldest ordinary runs so that, with the new one, RUNS_KEPT are left. First, on the word of
+// top_ten (the table as it loaded), the kept runs that no longer stand for an entry join the
+// ordinary runs: a run whose entry later scores pushed out of the table, and a run whose
+// recording was cut before its entry. With no table (nullptr: its file was missing, unreadable or
+// damaged) no kept run is touched. Empty, with the reason, when the folder cannot be made.
+std::string new_run_path(std::string& why, const TopTen* top_ten);
+// A recorded run whose recording holds its top ten entry is kept while that entry is in the
+// table: renamed from run-… to top-….
 bool keep_for_good(const std::string& path);
-// The top ten entry a recording holds (its score and level index); false when it holds none or is
-// no recording of this format. Takes no more memory than the bytes.
-bool recorded_entry(const std::string& bytes, int32_t& score, int32_t& level);
+// What a recording says of the top ten entry its run made.
+enum class EntryMark { MARKED,        // score and level hold it
+                       UNMARKED,      // a recording of this format without one (cut before it)
+                       UNREADABLE };  // no recording of this format: it tells nothing
+// The top ten entry a recording holds (its score and level index). Takes no more memory than the
+// bytes.
+EntryMark recorded_entry(const std::string& bytes, int32_t& score, int32_t& level);
 
 // Answers the run's reads from a recording. Watching waits as the run waited, and ends on the
 // watcher's Escape; a timed playback does not wait at all and measures every frame.

@@ -89,7 +89,7 @@ RunRecorder::~RunRecorder() {
 }
 
 void RunRecorder::keep_if_entered() {
-    if (entered_top_ten_ && !path_.empty() && keep_for_good(path_)) path_.clear();
+    if (entered_top_ten_ && entry_marked_ && !path_.empty() && keep_for_good(path_)) path_.clear();
 }
 
 // Stops recording for good: the file keeps what it has, and nothing more is held.
@@ -249,8 +249,11 @@ void RunRecorder::level_loaded(int index, const char* directory, uint64_t digest
 void RunRecorder::entering_top_ten(int32_t score, int32_t level) {
     if (RunTape* tape = dynamic_cast<RunTape*>(&inner_)) tape->entering_top_ten(score, level);
     entered_top_ten_ = true;
-    if (taking()) encoder_.entry(score, level);
+    const bool marking = taking();
+    if (marking) encoder_.entry(score, level);
     write_out(true);
+    // Kept only when the file holds the entry: a recording cut before it stands for no entry.
+    entry_marked_ = marking && file_ != nullptr;
 }
 
 void RunRecorder::run_ended(int result, int32_t last_frame, bool entered_top_ten) {
@@ -296,24 +299,35 @@ std::vector<std::string> runs_named(const char* prefix) {
     return names;
 }
 
-// Kept runs whose entry has left the top ten join the ordinary runs: the newest kept run of an
-// entry is the one the entry stands for. A kept run that says nothing of its entry (one of an
-// older format) stays kept.
-void release_runs_out_of_the_top_ten() {
+// Kept runs that no longer stand for an entry of the table join the ordinary runs. The newest
+// kept run of an entry is the one the entry stands for. A run whose entry is not in the table
+// stays kept while its score would still enter it: only later scores push an entry out, and they
+// leave ten scores at least as high, while a table that lost entries some other way (its file made
+// anew) holds lower ones. A run whose recording was cut before its entry stands for none; one
+// that tells nothing (of an older format) stays kept.
+void release_runs_out_of(const TopTen& top_ten) {
     std::vector<std::string> kept = runs_named(KEPT_PREFIX);
     std::sort(kept.rbegin(), kept.rend());
     std::vector<const TopTenEntry*> table;
-    for (const TopTenEntry& e : top_ten_table.entries) table.push_back(&e);
+    int32_t lowest = INT32_MAX;
+    for (const TopTenEntry& e : top_ten.entries) {
+        table.push_back(&e);
+        lowest = std::min(lowest, e.score);
+    }
     for (const std::string& name : kept) {
         const std::string path = std::string(RUNS_FOLDER) + "/" + name;
         int32_t score = 0, level = 0;
-        if (!recorded_entry(file_bytes(path), score, level)) continue;
-        auto in_table = std::find_if(table.begin(), table.end(), [&](const TopTenEntry* e) {
-            return e->score == score && int64_t(e->level) == int64_t(level) + 1;
-        });
-        if (in_table != table.end()) {
-            table.erase(in_table);
-            continue;
+        const EntryMark mark = recorded_entry(file_bytes(path), score, level);
+        if (mark == EntryMark::UNREADABLE) continue;
+        if (mark == EntryMark::MARKED) {
+            auto in_table = std::find_if(table.begin(), table.end(), [&](const TopTenEntry* e) {
+                return e->score == score && int64_t(e->level) == int64_t(level) + 1;
+            });
+            if (in_table != table.end()) {
+                table.erase(in_table);
+                continue;
+            }
+            if (score > lowest) continue;
         }
         const std::string ordinary = std::string(RUNS_FOLDER) + "/" + ORDINARY_PREFIX + name.substr(std::strlen(KEPT_PREFIX));
         struct stat seen;
@@ -323,13 +337,13 @@ void release_runs_out_of_the_top_ten() {
 
 }  // namespace
 
-std::string new_run_path(std::string& why) {
+std::string new_run_path(std::string& why, const TopTen* top_ten) {
     why.clear();
     if (mkdir(RUNS_FOLDER, 0777) != 0 && errno != EEXIST) {
         why = std::strerror(errno);
         return {};
     }
-    release_runs_out_of_the_top_ten();
+    if (top_ten) release_runs_out_of(*top_ten);
     std::vector<std::string> ordinary = runs_named(ORDINARY_PREFIX);
     std::sort(ordinary.begin(), ordinary.end());
     for (size_t i = 0; i + RUNS_KEPT <= ordinary.size(); ++i)

@@ -46,6 +46,10 @@ uint64_t settings_content = 0;
 uint64_t list_content = 0;
 uint64_t menu_content = 0;
 
+// How the top ten's file read as the session began: only a table read whole releases kept runs.
+TopTenLoad top_ten_load = TopTenLoad::MISSING;
+bool told_runs_kept = false;
+
 void note_session_content() { session_content = session_digest(settings_content, list_content, menu_content); }
 
 void load_menu_noting_content() {
@@ -86,7 +90,8 @@ bool initialise() {
     begin_content_digest();
     load_level_list(LEVELS_SCRIPT);
     list_content = end_content_digest();
-    load_top_ten(TOPTEN_SCRIPT);
+    top_ten_load = load_top_ten(TOPTEN_SCRIPT);
+    told_runs_kept = false;
     sort_top_ten();
     load_menu_noting_content();
     load_in_script(INTRO_SCRIPT);
@@ -163,8 +168,15 @@ void play_recorded_run() {
         play_run(nullptr);
         return;
     }
+    // A table that did not read whole does not know which entries left it: the kept runs stay.
+    const bool table_whole = top_ten_load == TopTenLoad::WHOLE;
+    if (!table_whole && !told_runs_kept) {
+        std::fprintf(stderr, "Kept the recordings of the top ten in %s/ as they were: %s %s\n", RUNS_FOLDER, TOPTEN_SCRIPT,
+                     top_ten_load == TopTenLoad::DAMAGED ? "is damaged" : "cannot be read");
+        told_runs_kept = true;
+    }
     std::string why;
-    const std::string path = new_run_path(why);
+    const std::string path = new_run_path(why, table_whole ? &top_ten_table : nullptr);
     const RunHeader header = run_header();
     begin_run(header.pointer_x, header.pointer_y);
     if (path.empty()) {

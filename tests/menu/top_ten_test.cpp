@@ -61,6 +61,41 @@ TEST_F(TopTenTest, ShortFileLeavesEmptyEntriesAndMissingFileIsReported) {
     EXPECT_EQ(top_ten_table.entries[0].score, 0) << "the table starts empty again";
 }
 
+// Whether the file read whole: the game always writes ten entries of a name and two numbers, so a
+// file with fewer, or with an entry that is not one, was damaged; only a whole table says which
+// kept recordings' entries have left it.
+struct LoadCase {
+    const char* name;
+    const char* file;  // nullptr: none; "/": a folder in its place
+    TopTenLoad outcome;
+};
+
+class TopTenLoads : public TopTenTest, public testing::WithParamInterface<LoadCase> {};
+
+TEST_P(TopTenLoads, SaysWhetherTheFileReadWhole) {
+    const LoadCase& c = GetParam();
+    if (c.file && std::string(c.file) == "/")
+        test::write_file(std::string(PATH) + "/x", "");
+    else if (c.file)
+        test::write_file(PATH, c.file);
+    test::CapturedOutput output;
+    EXPECT_EQ(load_top_ten(PATH), c.outcome);
+    output.stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, TopTenLoads,
+    testing::Values(LoadCase{"Whole", FILE_DOWN_TO_500, TopTenLoad::WHOLE},
+                    LoadCase{"TheGamesEmptyTable", "% 0 0\n% 0 0\n% 0 0\n% 0 0\n% 0 0\n% 0 0\n% 0 0\n% 0 0\n% 0 0\n% 0 0\n", TopTenLoad::WHOLE},
+                    LoadCase{"AnEleventhEntry", "A 1 1 B 1 1 C 1 1 D 1 1 E 1 1 F 1 1 G 1 1 H 1 1 I 1 1 J 1 1 K 9 9\n", TopTenLoad::WHOLE},
+                    LoadCase{"Missing", nullptr, TopTenLoad::MISSING},
+                    LoadCase{"Empty", "", TopTenLoad::DAMAGED},
+                    LoadCase{"NineEntries", "A 1000 9\nB 944 8\nC 888 7\nD 833 6\nE 777 5\nF 722 4\nG 666 3\nH 611 2\nI 555 1\n", TopTenLoad::DAMAGED},
+                    LoadCase{"CutInTheLastEntry", "A 1000 9\nB 944 8\nC 888 7\nD 833 6\nE 777 5\nF 722 4\nG 666 3\nH 611 2\nI 555 1\nJ 500\n", TopTenLoad::DAMAGED},
+                    LoadCase{"NotANumber", "A 1000 9\nB 944 8\nC 888 7\nD 833 6\nE 7x7 5\nF 722 4\nG 666 3\nH 611 2\nI 555 1\nJ 500 1\n", TopTenLoad::DAMAGED},
+                    LoadCase{"AFolder", "/", TopTenLoad::DAMAGED}),
+    [](const testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
+
 TEST_F(TopTenTest, SortsBestFirstKeepingTheOrderOfEqualScores) {
     test::write_file(PATH, "a 1 1 b 5 1 c 3 1 d 5 2 e 3 2 f 9 1 g 0 1 h 5 3 i -4 1 j 3 3\n");
     load_top_ten(PATH);

@@ -383,6 +383,42 @@ TEST_F(WholeSession, ARunOutOfTheTopTenIsAnOrdinaryRun) {
     EXPECT_NE(p.out.find("Played the whole run: it ended at frame "), std::string::npos) << p.out;
 }
 
+// A run stopped by a termination signal while its name is typed: the recording holds every key
+// read before the stop, so the run played again types the name as far as the player had.
+TEST_F(WholeSession, StoppedInItsNameEntryPlaysBackWithTheLettersTyped) {
+    write_game_folder(false);
+    {
+        std::vector<InputFrame> frames = two_levels_and_a_name("SIG");
+        // The signal comes in the wait after the last letter (Return, its release and the menu's
+        // two frames follow it).
+        test::StopInWait input(frames, frames.size() - 5);
+        test::CapturedOutput output;
+        run_game();
+        output.stop();
+        ASSERT_TRUE(input.raised);
+    }
+    ASSERT_TRUE(has_line(test::read_file("SCRIPT/topten.scr"), "SIG 0 2")) << test::read_file("SCRIPT/topten.scr");
+    const std::vector<std::string> runs = runs_folder();
+    ASSERT_EQ(runs.size(), 1u);
+    ASSERT_TRUE(stamped_name(runs[0], "top-")) << runs[0];
+    std::remove("fps.txt");
+
+    for (const char* word : {"--time", "--watch"}) {
+        top_ten_table = TopTen{};
+        const Played p = play({word, std::string(RUNS_FOLDER) + "/" + runs[0]});
+        EXPECT_EQ(p.status, 0) << word << p.err;
+        EXPECT_NE(p.out.find("The recording ends at frame "), std::string::npos) << word << p.out << p.err;
+        // The entry the run played again made, in the table it was played against.
+        int entries = 0;
+        for (const TopTenEntry& e : top_ten_table.entries)
+            if (e.score == 0 && e.level == 2) {
+                ++entries;
+                EXPECT_STREQ(e.name, "SIG") << word;
+            }
+        EXPECT_EQ(entries, 1) << word;
+    }
+}
+
 }  // namespace
 
 namespace {

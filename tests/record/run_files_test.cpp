@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -88,7 +90,7 @@ TEST_F(RunsFolder, KeepsTheNineteenNewestOrdinaryRunsAndEverythingElse) {
     for (const std::string& name : others) test::write_file(std::string("runs/") + name, "kept");
     for (int n = 0; n < 25; ++n) test::write_file("runs/" + ordinary(n), "old");
     std::string why = "not yet";
-    const std::string path = new_run_path(why);
+    const std::string path = new_run_path(why, &top_ten_table);
     EXPECT_EQ(why, "");
     std::vector<std::string> want = others;
     for (int n = 6; n < 25; ++n) want.push_back(ordinary(n));
@@ -104,10 +106,10 @@ TEST_F(RunsFolder, KeepsTheNineteenNewestOrdinaryRunsAndEverythingElse) {
 TEST_F(RunsFolder, NineteenOrFewerAreAllKept) {
     for (int n = 0; n < 19; ++n) test::write_file("runs/" + ordinary(n), "old");
     std::string why;
-    new_run_path(why);
+    new_run_path(why, &top_ten_table);
     EXPECT_EQ(runs_folder().size(), 19u);
     test::write_file("runs/" + ordinary(19), "old");
-    new_run_path(why);
+    new_run_path(why, &top_ten_table);
     EXPECT_EQ(runs_folder().size(), 19u);
     EXPECT_EQ(runs_folder().front(), ordinary(1));
 }
@@ -116,7 +118,7 @@ TEST_F(RunsFolder, ANewRunIsMadeWhereNoneIs) {
     WestOfUtc zone;
     std::string why;
     const std::time_t before = std::time(nullptr);
-    const std::string first = new_run_path(why);
+    const std::string first = new_run_path(why, &top_ten_table);
     ASSERT_FALSE(first.empty()) << why;
     EXPECT_TRUE(runs_folder().empty()) << "the folder is made, empty";
     // Named in UTC, whatever the local time.
@@ -136,7 +138,7 @@ TEST_F(RunsFolder, RunsOfOneSecondSortAsTheyCame) {
             test::write_file("runs/run-" + utc_stamp(t) + suffix + ".kwr", "taken");
         }
     std::string why;
-    const std::string next = new_run_path(why);
+    const std::string next = new_run_path(why, &top_ten_table);
     EXPECT_EQ(next.substr(next.size() - 7), "-10.kwr") << next;
     struct stat seen;
     EXPECT_NE(stat(next.c_str(), &seen), 0);
@@ -159,29 +161,133 @@ TEST_F(RunsFolder, AKeptRunIsRenamedForGood) {
     EXPECT_EQ(runs_folder(), std::vector<std::string>{"top-20260101-120000.kwr"});
 }
 
-// A kept run stays kept while its entry is in the top ten; when the entry has left it, the run
-// joins the ordinary runs (and is rotated as they are). A kept run that says nothing of its
-// entry stays kept.
+// A recording of a run whose score entered the top ten with this score and level index.
+std::string kept_run(int32_t score, int32_t level) {
+    RunEncoder e;
+    e.level(level, "L1", 1);
+    e.entry(score, level);
+    return header_text(a_header()) + e.bytes();
+}
+
+// A kept run stays kept while its entry is in the top ten; when later scores have pushed the
+// entry out, the run joins the ordinary runs (and is rotated as they are). A kept run that says
+// nothing of its entry (one of an older format) stays kept.
 TEST_F(RunsFolder, AKeptRunIsKeptWhileItsEntryIsInTheTable) {
-    auto kept_run = [](int32_t score, int32_t level) {
-        RunEncoder e;
-        e.level(level, "L1", 1);
-        e.entry(score, level);
-        return header_text(a_header()) + e.bytes();
-    };
     test::write_file("runs/top-20260101-100000-01.kwr", kept_run(500, 1));  // its entry has left
     test::write_file("runs/top-20260102-100000-01.kwr", kept_run(900, 2));  // in the table
     test::write_file("runs/top-20260103-100000-01.kwr", kept_run(900, 2));  // the same again: newer
     test::write_file("runs/top-20260104-100000-01.kwr", "kept");            // says nothing of its entry
-    top_ten_table = TopTen{};
-    top_ten_table.entries[0] = TopTenEntry{"Ada", 3, 900};
-    top_ten_table.entries[1] = TopTenEntry{"Bob", 3, 500};  // another level: another entry
+    TopTen table;
+    for (int i = 0; i < 8; ++i) table.entries[i] = TopTenEntry{"Top", 1, 2000 - 100 * i};
+    table.entries[8] = TopTenEntry{"Bob", 4, 900};  // another level: another entry
+    table.entries[9] = TopTenEntry{"Ada", 3, 900};
     std::string why;
-    new_run_path(why);
+    new_run_path(why, &table);
     EXPECT_EQ(runs_folder(), (std::vector<std::string>{"run-20260101-100000-01.kwr", "run-20260102-100000-01.kwr",
                                                        "top-20260103-100000-01.kwr", "top-20260104-100000-01.kwr"}));
-    top_ten_table = TopTen{};
 }
+
+// Only later scores push an entry out, and they leave ten scores at least as high: a run whose
+// score would still enter the table stays kept though its entry is not there (a table made anew
+// after its file was lost). A recording cut before its entry stands for none and joins the
+// ordinary runs. With no table that loaded, nothing moves.
+TEST_F(RunsFolder, OnlyATableThatLoadedReleasesAndOnlyWhatWasPushedOut) {
+    RunEncoder cut;
+    cut.level(0, "L1", 1);
+    const std::string unmarked = header_text(a_header()) + cut.bytes();
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"top-20260101-100000-01.kwr", kept_run(700, 0)},                       // above the table's lowest
+        {"top-20260102-100000-01.kwr", kept_run(300, 0)},                       // not above it: pushed out
+        {"top-20260103-100000-01.kwr", unmarked},                               // cut before its entry
+        {"top-20260104-100000-01.kwr", header_text(a_header()).substr(0, 40)},  // cut in its header
+    };
+    for (const auto& [name, bytes] : files) test::write_file("runs/" + name, bytes);
+    std::vector<std::string> all;
+    for (const auto& file : files) all.push_back(file.first);
+    std::string why;
+    new_run_path(why, nullptr);
+    EXPECT_EQ(runs_folder(), all) << "no table: nothing released";
+
+    TopTen table;
+    for (int i = 0; i < TOP_TEN_SIZE; ++i) table.entries[i] = TopTenEntry{"Top", 1, 1000 - 70 * i};  // down to 370
+    new_run_path(why, &table);
+    EXPECT_EQ(runs_folder(), (std::vector<std::string>{"run-20260102-100000-01.kwr", "run-20260103-100000-01.kwr",
+                                                       "top-20260101-100000-01.kwr", "top-20260104-100000-01.kwr"}));
+}
+
+// A session whose top ten does not load: the kept runs are left as they were, however many
+// ordinary runs stand ahead of them, with one line. The kept run's entry is in no table the game
+// could read, so only the failed load keeps it.
+struct UnreadTable {
+    const char* name;
+    const char* table;  // nullptr: no file
+    const char* line;
+};
+
+class UnreadTopTen : public testing::TestWithParam<UnreadTable> {
+protected:
+    void TearDown() override { fresh_globals(); }
+    test::TempFolder folder_;
+};
+
+TEST_P(UnreadTopTen, KeepsTheRecordingsOfTheTopTen) {
+    const UnreadTable& c = GetParam();
+    write_game_folder(true);
+    if (c.table)
+        test::write_file("SCRIPT/topten.scr", c.table);
+    else
+        std::remove("SCRIPT/topten.scr");
+    const std::string kept = "top-20260101-100000-01.kwr";
+    test::write_file("runs/" + kept, kept_run(500, 0));
+    for (int n = 1; n <= 19; ++n) {
+        char name[64];
+        std::snprintf(name, sizeof name, "run-20260102-1000%02d-01.kwr", n);
+        test::write_file(std::string("runs/") + name, "an ordinary run");
+    }
+    // A run that does not enter the top ten (the table holds no score below its 0), then twice
+    // more in the same session: the line comes once.
+    auto session = [] {
+        std::vector<InputFrame> frames = session_leaving_level_one(5, 5, SDLK_F12, "");
+        frames.resize(frames.size() - 2);
+        for (int run = 0; run < 2; ++run) {
+            std::vector<InputFrame> more = session_leaving_level_one(5, 5, SDLK_F12, "");
+            frames.insert(frames.end(), more.begin(), more.end() - 2);
+        }
+        leave_menu(frames);
+        ScriptedPlatform input(frames);
+        test::CapturedOutput output;
+        EXPECT_EQ(run_game(), 0);
+        output.stop();
+        EXPECT_FALSE(input.ran_out());
+        return output.err();
+    };
+    const std::string err = session();
+    std::vector<std::string> runs = runs_folder();
+    EXPECT_EQ(std::count(runs.begin(), runs.end(), kept), 1) << "the kept run is gone";
+    EXPECT_EQ(test::read_file("runs/" + kept), kept_run(500, 0));
+    EXPECT_EQ(runs.size(), 21u) << "twenty ordinary runs and the kept one";
+    EXPECT_EQ(count(err, c.line), 1u) << err;
+    EXPECT_TRUE(has_line(err, c.line)) << err;
+
+    // The next session reads the table the last one saved: whole, but without the kept run's
+    // entry, whose score would still enter it. The run stays kept.
+    const std::string again = session();
+    runs = runs_folder();
+    EXPECT_EQ(std::count(runs.begin(), runs.end(), kept), 1) << "the kept run is gone in the next session";
+    EXPECT_EQ(runs.size(), 21u);
+    EXPECT_EQ(count(again, "Kept the recordings"), 0u) << again;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, UnreadTopTen,
+    testing::Values(
+        UnreadTable{"Missing", nullptr, "Kept the recordings of the top ten in runs/ as they were: SCRIPT/topten.scr cannot be read"},
+        UnreadTable{"CutShort", "Ola 300 2\nPetr 900 3\nJana 5",
+                    "Kept the recordings of the top ten in runs/ as they were: SCRIPT/topten.scr is damaged"},
+        UnreadTable{"NotANumber", "Ola 300 2\nPetr 900 3\nJana 5OO 1\nEva 700 2\nIvo 100 1\nZed 50 1\nAda 800 3\n"
+                                  "Bob 200 1\nCyril 600 2\nDan 400 2\n",
+                    "Kept the recordings of the top ten in runs/ as they were: SCRIPT/topten.scr is damaged"}),
+    [](const testing::TestParamInfo<UnreadTable>& info) { return std::string(info.param.name); });
 
 // A session whose run cannot be recorded: one line, then the run as if nothing were wrong.
 class Unrecorded : public testing::Test {
@@ -293,10 +399,11 @@ TEST_F(Unrecorded, TheDiskFillsMidRun) {
     EXPECT_EQ(count(err, "Cannot record"), 1u) << err;
     const std::vector<std::string> runs = runs_folder();
     ASSERT_EQ(runs.size(), 1u);
-    // The run entered the top ten: its recording, cut as it is, is kept as such.
-    ASSERT_EQ(runs[0].rfind("top-", 0), 0u) << runs[0];
+    // The run entered the top ten, but its recording was cut before the entry: it stands for no
+    // entry of the table, so it stays an ordinary run and is rotated as one.
+    ASSERT_EQ(runs[0].rfind("run-", 0), 0u) << runs[0];
     const std::string path = std::string("runs/") + runs[0];
-    EXPECT_TRUE(has_line(err, "Cannot record the run in runs/run-" + runs[0].substr(4) + " (File too large): it goes on unrecorded")) << err;
+    EXPECT_TRUE(has_line(err, "Cannot record the run in " + path + " (File too large): it goes on unrecorded")) << err;
     EXPECT_TRUE(has_line(test::read_file("SCRIPT/topten.scr"), "Kelp 0 1"));
     const std::string bytes = test::read_file(path);
     EXPECT_EQ(bytes.size(), size_t(LIMIT));
@@ -307,6 +414,7 @@ TEST_F(Unrecorded, TheDiskFillsMidRun) {
     EXPECT_NE(r.cut, "");
     ASSERT_FALSE(r.items.empty());
     EXPECT_EQ(r.items[0].type, RunItem::LEVEL);
+    for (const RunItem& it : r.items) EXPECT_NE(it.type, RunItem::ENTRY);
 }
 
 // A stop (a termination signal) while the name is typed: the run's score is in the top ten, and
@@ -327,6 +435,66 @@ TEST(StoppedRun, InItsNameEntryIsKeptAsATopTenRun) {
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].rfind("top-", 0), 0u) << runs[0];
     fresh_globals();
+}
+
+// Raises SIGTERM as the look at the queue of a given frame hands out an event: the stop arrives
+// while the game acts on it, before it reads again. The game's stop handling is installed for its
+// lifetime and put back afterwards.
+class StopAtPoll : public ScriptedPlatform {
+public:
+    StopAtPoll(std::vector<InputFrame> frames, size_t at_frame) : ScriptedPlatform(std::move(frames)), at_frame_(at_frame) {
+        install_stop_signals();
+    }
+    ~StopAtPoll() override {
+        install_stop_signals();  // clears the request
+        restore_stop_signals();
+    }
+    bool poll_event(SDL_Event& event) override {
+        const bool got = ScriptedPlatform::poll_event(event);
+        if (got && !raised && frame() == at_frame_) {
+            raised = true;
+            raise(SIGTERM);
+        }
+        return got;
+    }
+    bool raised = false;
+
+private:
+    size_t at_frame_;
+};
+
+// The letters of a name read one a frame, as the name entry reads them, and a stop as the last is
+// read: when the stop takes effect (the game saves the top ten with the name typed so far, and
+// then the run's recorder is gone), the file already holds every answer read before it.
+TEST(StoppedRecorder, HasWrittenEveryAnswerWhenTheStopTakesEffect) {
+    test::TempFolder folder;
+    std::vector<InputFrame> frames;
+    for (char c : std::string("SIG")) frames.push_back({{key_down_event(SDLKey(std::tolower(c)), uint16_t(c))}, {}});
+    StopAtPoll input(frames, frames.size() - 1);
+    const RunHeader header = a_header();
+    std::string typed;
+    {
+        RunRecorder recorder(input, header, "run.kwr");
+        set_platform(&recorder);
+        SDL_Event event;
+        EXPECT_THROW(
+            for (;;) {
+                if (platform().poll_event(event) && event.type == SDL_KEYDOWN) typed += char(event.key.keysym.unicode);
+                platform().delay(1);
+            },
+            GameStopped);
+        EXPECT_TRUE(input.raised);
+        EXPECT_EQ(typed, "SIG");
+        const std::string bytes = test::read_file("run.kwr");
+        Recording r;
+        std::string error;
+        ASSERT_TRUE(read_recording(bytes, r, error)) << error;
+        std::string recorded;
+        for (const RunItem& it : r.items)
+            if (it.type == RunItem::EVENT && it.event.type == SDL_KEYDOWN) recorded += char(it.event.key.keysym.unicode);
+        EXPECT_EQ(recorded, typed) << "the file holds fewer letters than the game read";
+        set_platform(&input);
+    }
 }
 
 // Keys that change at every look: a half of them (the first `changing`) held at one look and let
@@ -360,7 +528,8 @@ TEST(Recorder, ThatCannotWriteHoldsNothingMore) {
 }
 
 // A run longer than any recording: recording stops before the reader's cap, with one line, and
-// the file reads back whole up to there.
+// the file reads back whole up to there. A run that then enters the top ten has no entry in its
+// recording: it stays an ordinary run.
 struct Longest {
     const char* name;
     int changing;  // keys changed at every look: one makes small parts, all make large ones
@@ -369,22 +538,26 @@ struct Longest {
 class LongestRecording : public testing::TestWithParam<Longest> {};
 
 TEST_P(LongestRecording, StopsWithOneLineAndReadsBack) {
+    constexpr const char* PATH = "runs/run-20260101-000000-01.kwr";
     test::TempFolder folder;
+    ASSERT_EQ(mkdir(RUNS_FOLDER, 0777), 0);
     ChangingKeys input(GetParam().changing);
     const RunHeader header = a_header();
     test::CapturedOutput output;
     {
-        RunRecorder recorder(input, header, "run.kwr");
+        RunRecorder recorder(input, header, PATH);
         for (size_t i = 0; i <= MAX_RECORDING_ITEMS && recorder.recording(); ++i) recorder.key_state();
         EXPECT_FALSE(recorder.recording());
         for (int i = 0; i < 1000; ++i) recorder.key_state();
-        recorder.run_ended(LEVEL_LOST, 5, false);
+        recorder.entering_top_ten(100, 0);
+        recorder.run_ended(LEVEL_LOST, 5, true);
     }
     output.stop();
-    EXPECT_EQ(output.err(), "The run's recording in run.kwr has reached the longest a recording may be (" +
+    EXPECT_EQ(runs_folder(), std::vector<std::string>{"run-20260101-000000-01.kwr"});
+    EXPECT_EQ(output.err(), "The run's recording in runs/run-20260101-000000-01.kwr has reached the longest a recording may be (" +
                                 std::to_string(MAX_RECORDING_ITEMS) + " parts, " + std::to_string(MAX_RECORDING_BYTES) +
                                 " bytes): the rest of the run goes unrecorded\n");
-    const std::string bytes = test::read_file("run.kwr");
+    const std::string bytes = test::read_file(PATH);
     EXPECT_LE(bytes.size(), MAX_RECORDING_BYTES);
     Recording r;
     std::string error;
