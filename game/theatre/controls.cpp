@@ -92,12 +92,17 @@ std::string run_date_text(const std::string& path) {
     std::time_t when = 0;
     std::tm utc{};
     // run-YYYYMMDD-HHMMSS-NN.kwr or top-...: the name was made in UTC.
+    const auto number = [&name](size_t at, size_t count, int& value) {
+        uint32_t read = 0;
+        if (at + count > name.size() || !read_whole(name.substr(at, count), read)) return false;
+        value = int(read);
+        return true;
+    };
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-    char kind[4] = {};
-    if (name.size() >= 19 &&
-        std::sscanf(name.c_str(), "%3[a-z]-%4d%2d%2d-%2d%2d%2d", kind, &year, &month, &day, &hour, &minute, &second) ==
-            7 &&
-        month >= 1 && month <= 12 && day >= 1 && day <= 31 && hour < 24 && minute < 60 && second < 61) {
+    const bool named = (name.compare(0, 4, "run-") == 0 || name.compare(0, 4, "top-") == 0) && name.size() > 19 &&
+                       name[12] == '-' && number(4, 4, year) && number(8, 2, month) && number(10, 2, day) &&
+                       number(13, 2, hour) && number(15, 2, minute) && number(17, 2, second);
+    if (named && month >= 1 && month <= 12 && day >= 1 && day <= 31 && hour < 24 && minute < 60 && second < 61) {
         utc.tm_year = year - 1900;
         utc.tm_mon = month - 1;
         utc.tm_mday = day;
