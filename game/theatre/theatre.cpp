@@ -717,10 +717,13 @@ private:
         const uint32_t now = real_ms();
         last_shown_ = now;
         if (copy_) SDL_BlitSurface(s, nullptr, copy_, nullptr);
-        write(s, s->w - 12 - measure(title_), 8, title_);
+        // The mark stays in the lower right corner, clear of the panel, just above the bar.
+        const int lines = index_.cut ? 2 : 1;
+        const int mark_y = s->h - (bar_ ? bar_->h : 0) - 4 - lines * font_.height;
+        write(s, s->w - 12 - measure(title_), mark_y, title_);
         if (index_.cut) {
             const std::string cut = "ENDS EARLY AT " + run_time_text(index_.length_ms);
-            write(s, s->w - 12 - measure(cut), 12 + font_.height, cut);
+            write(s, s->w - 12 - measure(cut), mark_y + font_.height, cut);
         }
         if (!notice.empty()) {
             const int y = s->h / 2 - font_.height;
