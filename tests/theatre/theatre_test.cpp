@@ -199,6 +199,36 @@ TEST_F(TheatreSeek, LandsOnTheFrameTheGoldenReplayChecked) {
     EXPECT_EQ(autoplay::part_words(autoplay::frame_parts()), checked[int64_t(middle + 1)]);
 }
 
+// A golden replay ends after its level, before its run did: watched, its last screen says so
+// for a while, and the line says where the recording ends.
+TEST_F(TheatreSeek, ARecordingThatEndsEarlySaysSoOnTheScreen) {
+    autoplay::InFolder game(KELPWAR_DIST_DIR);
+    ASSERT_TRUE(game.entered());
+    autoplay::GoldenReplay g;
+    std::string error;
+    ASSERT_TRUE(autoplay::read_golden(test::read_file(std::string(KELPWAR_SOURCE_DIR) + "/tests/replays/LEVEL3.kwr"), g, error))
+        << error;
+    load_content();
+    struct Nobody : test::ScriptedPlatform {
+        uint32_t ticks() override { return clock; }
+        void delay(uint32_t milliseconds) override { clock += milliseconds; }
+        uint32_t clock = 1000;
+    } nobody;
+    Theatre theatre(g.recording, &nobody);
+    test::CapturedOutput output;
+    ASSERT_TRUE(theatre.index(error)) << error;
+    const RunIndex& index = theatre.run_index();
+    ASSERT_TRUE(index.cut);
+    const uint32_t from = index.length_ms - 2000;
+    EXPECT_EQ(theatre.watch(from, "2026-12-17 21:15"), 0);
+    output.stop();
+    EXPECT_TRUE(has_line(output.out(), "The recording ends at frame " + std::to_string(g.last_frame) + " of LEVEL3: the run was cut short there"))
+        << output.out();
+    // Two seconds of the run, then the notice's four.
+    EXPECT_GE(nobody.clock - 1000, 2000 + WATCH_CUT_NOTICE_MS - 100);
+    EXPECT_LE(nobody.clock - 1000, 2000 + WATCH_CUT_NOTICE_MS + 300);
+}
+
 // Watched from the command line of a tiny game: Escape leaves with its line; a start past the end
 // is refused with the run's length; --at needs a time; nothing is written.
 class WatchFromTheCommandLine : public testing::Test {
