@@ -1,7 +1,9 @@
-// The theatre's seek, in runs recorded by the game's own recorder as the program starts: ten
-// minutes of the perfect automatic player (tests/autoplay/autoplayer.h), and the human-like
-// player's run (tests/autoplay/human_player.h), which never lasts ten minutes (its twelve first
-// tries end in the third or fourth level after 1.6 to 3.1 minutes; seed 9 is the longest). Each
+// The theatre's seek, in runs recorded by the game's own recorder as the program starts: the
+// perfect automatic player's (tests/autoplay/autoplayer.h), who wins all twelve levels in 8.7
+// minutes (it would be stopped at ten), and the human-like player's (tests/autoplay/human_player.h),
+// which never lasts ten minutes (its twelve first tries end in the third or fourth level after
+// 1.6 to 3.1 minutes; seed 9 is the longest). Before anything is timed, ten seeks in each run are
+// checked against straight playback (the state and the screen of the frame they land on). Each
 // benchmark makes ten seeks to places forward and back, the way a skip or a step back while
 // watching makes them. Two ways are measured:
 //   BM_Seek/.../kept      the play state kept every WATCH_SNAPSHOT_MS of run time, the last kept
@@ -27,6 +29,7 @@
 #include <vector>
 
 #include "autoplay/human_player.h"
+#include "autoplay/state_hash.h"
 #include "bench_support.h"
 #include "game/record/record.h"
 #include "game/theatre/theatre.h"
@@ -94,8 +97,8 @@ private:
 };
 
 // The runs measured: the human-like player's longest of twelve tries (it never lasts ten
-// minutes: its runs end in the third or fourth level after two to three minutes), and ten minutes
-// of the perfect player, who does.
+// minutes: its runs end in the third or fourth level after two to three minutes), and the perfect
+// player's, who wins all twelve levels in 8.7 minutes (the Escape at ten minutes never comes).
 constexpr uint32_t HUMAN_SEED = 9;
 Recording human_run, perfect_run;
 
@@ -198,6 +201,36 @@ void first_pass(benchmark::State& state, const Recording* run) {
     }
 }
 
+// Before anything is timed: every one of the ten seeks in the run lands on the state (and the
+// screen) that straight playback has at that frame, across the run's levels. False otherwise.
+bool seeks_agree(const Recording& run, const char* who) {
+    Theatre theatre(run, nullptr);
+    std::map<int64_t, uint64_t> straight;
+    int64_t last_frame = 0;
+    uint64_t last_state = 0;
+    std::string error;
+    {
+        Quiet quiet;
+        theatre.on_frame = [&](int64_t frame) { straight[frame] = autoplay::frame_state(); };
+        if (!theatre.index(error)) return false;
+        theatre.on_frame = [&](int64_t frame) {
+            last_frame = frame;
+            last_state = autoplay::frame_state();
+        };
+    }
+    int agreed = 0;
+    for (double place : PLACES) {
+        {
+            Quiet quiet;
+            theatre.seek_time(uint32_t(place * theatre.run_index().length_ms));
+        }
+        if (straight.count(last_frame) && straight[last_frame] == last_state) ++agreed;
+    }
+    std::printf("The %s run's ten seeks land on straight playback's state: %d of 10\n", who, agreed);
+    Quiet quiet;
+    return agreed == 10;
+}
+
 const std::vector<bench::Target> TARGETS = {
     {"worst seek in ten minutes, states kept", "worst_seek_ten_minutes_kept_ms", nullptr, 100.0, " ms", false},
     {"worst seek in the human-like run, states kept", "worst_seek_human_kept_ms", nullptr, 100.0, " ms", false},
@@ -215,6 +248,7 @@ int main(int argc, char** argv) {
         TenMinutes<autoplay::HumanPlayer> human(HUMAN_SEED, RUN_FRAMES * 2);
         TenMinutes<autoplay::Autoplayer> perfect(RUN_FRAMES * 2);
         if (!record_run(human, human_run, "human-like") || !record_run(perfect, perfect_run, "perfect")) return 1;
+        if (!seeks_agree(perfect_run, "perfect") || !seeks_agree(human_run, "human-like")) return 1;
     }
     struct Way {
         const char* name;
