@@ -232,7 +232,7 @@ bool seeks_agree(const Recording& run, const char* who) {
 }
 
 const std::vector<bench::Target> TARGETS = {
-    {"worst seek in ten minutes, states kept", "worst_seek_ten_minutes_kept_ms", nullptr, 100.0, " ms", false},
+    {"worst seek in the perfect player's run, kept", "worst_seek_campaign_kept_ms", nullptr, 100.0, " ms", false},
     {"worst seek in the human-like run, states kept", "worst_seek_human_kept_ms", nullptr, 100.0, " ms", false},
 };
 
@@ -257,8 +257,8 @@ int main(int argc, char** argv) {
         const char* figure;
     };
     const Way ways[] = {
-        {"BM_Seek/ten_minutes/kept", &perfect_run, WATCH_SNAPSHOT_MS, "worst_seek_ten_minutes_kept_ms"},
-        {"BM_Seek/ten_minutes/from_top", &perfect_run, NO_KEEPING, "worst_seek_ten_minutes_from_top_ms"},
+        {"BM_Seek/campaign/kept", &perfect_run, WATCH_SNAPSHOT_MS, "worst_seek_campaign_kept_ms"},
+        {"BM_Seek/campaign/from_top", &perfect_run, NO_KEEPING, "worst_seek_campaign_from_top_ms"},
         {"BM_Seek/human/kept", &human_run, WATCH_SNAPSHOT_MS, "worst_seek_human_kept_ms"},
         {"BM_Seek/human/from_top", &human_run, NO_KEEPING, "worst_seek_human_from_top_ms"},
     };
@@ -267,7 +267,7 @@ int main(int argc, char** argv) {
         b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(iterations > 0 ? iterations : 2);
     }
     for (const Recording* run : {&perfect_run, &human_run}) {
-        auto* b = benchmark::RegisterBenchmark(run == &perfect_run ? "BM_FirstPass/ten_minutes" : "BM_FirstPass/human",
+        auto* b = benchmark::RegisterBenchmark(run == &perfect_run ? "BM_FirstPass/campaign" : "BM_FirstPass/human",
                                                first_pass, run);
         b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(iterations > 0 ? iterations : 2);
     }
