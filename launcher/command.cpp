@@ -10,6 +10,13 @@
 #include "launch_words.h"
 #include "launcher/launcher.h"
 
+namespace {
+
+// With --watch FILE: where in the run watching starts (the game's own word).
+const char* const AT_SWITCH = "--at";
+
+}  // namespace
+
 std::string absolute_path(const std::string& path, const std::string& folder) {
     if (path.empty() || path[0] == '/' || folder.empty()) return path;
     std::string relative = path;
@@ -34,8 +41,11 @@ LauncherCommand read_command_line(const std::vector<std::string>& arguments, con
             command.error = word + " needs the file of a recording after it.";
         } else {
             command.recording = absolute_path(arguments[next + 1], folder);
+            // Watching may start later into the run: "--at TIME" right after the file.
+            if (word == KELPWAR_SWITCH_WATCH && next + 3 < arguments.size() && arguments[next + 2] == AT_SWITCH)
+                command.at = arguments[next + 3];
         }
-        break;  // one recording; whatever follows it is ignored
+        break;  // one recording; whatever else follows it is ignored
     }
     return command;
 }
@@ -44,6 +54,10 @@ std::vector<std::string> playback_arguments(const LauncherOptions& options, cons
     std::vector<std::string> arguments = game_arguments(options);
     arguments.push_back(command.playback);
     arguments.push_back(command.recording);
+    if (!command.at.empty()) {
+        arguments.push_back(AT_SWITCH);
+        arguments.push_back(command.at);
+    }
     return arguments;
 }
 

@@ -198,6 +198,7 @@ struct LauncherCommand {
     Installation installation;  // when installed
     std::string playback;       // KELPWAR_SWITCH_WATCH or KELPWAR_SWITCH_TIME; empty: the window
     std::string recording;      // the recording to play back, absolute
+    std::string at;             // with --watch, "--at TIME" right after the file: the time, as given
     std::string error;          // a playback word without its file: the line for the player
 };
 
@@ -209,7 +210,8 @@ std::string absolute_path(const std::string& path, const std::string& folder);
 LauncherCommand read_command_line(const std::vector<std::string>& arguments, const std::string& folder);
 // The game's arguments for a playback: exactly those Play gives it (game_arguments), then the
 // playback word and the recording, each an argument of its own, so the file's name is never
-// split at a blank nor read as a switch.
+// split at a blank nor read as a switch; then "--at" and its time when one was given (the game
+// reads the time).
 std::vector<std::string> playback_arguments(const LauncherOptions& options, const LauncherCommand& command);
 // Whether the recording at path is a file that can be opened for reading; on false, error is the
 // line for the player.

@@ -195,6 +195,13 @@ void update_particles(SDL_Surface* surface) {
 
 int particle_slots_used() { return used_end; }
 
+void recount_particle_slots() {
+    used_end = 0;
+    for (int slot = 0; slot < MAX_PARTICLES; ++slot)
+        if (particles[slot].active) used_end = slot + 1;
+    search_start = 0;
+}
+
 void clear_particles() {
     for (int slot = 0; slot < used_end; ++slot) particles[slot].active = 0;
     used_end = 0;

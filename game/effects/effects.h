@@ -42,6 +42,9 @@ void update_particles(SDL_Surface* surface);
 int particle_slots_used();
 // Frees every slot of the pool (walking only its used part).
 void clear_particles();
+// The pool's slots were written from outside (a replay's kept state put back): the used part is
+// found again from the slots themselves.
+void recount_particle_slots();
 void update_particle(Particle& particle, SDL_Surface* surface);
 // Scales (vx, vy) down to max_length when it is longer; a shorter vector is left alone.
 void clamp_vector_length(float& vx, float& vy, int max_length);

@@ -248,3 +248,10 @@ void reset_seabed_animation() {
     seabed_index = 0;
     seabed_step = 1;
 }
+
+SeabedWalk seabed_walk() { return {seabed_index, seabed_step}; }
+
+void set_seabed_walk(const SeabedWalk& walk) {
+    seabed_index = walk.index;
+    seabed_step = walk.step;
+}

@@ -277,6 +277,13 @@ int draw_explosion(int x, int y, int index, int frame, SDL_Surface* surface);
 void draw_seabed(SDL_Surface* surface);
 // Puts the seabed walk back to its program-start place (picture 0, moving forward); tests only.
 void reset_seabed_animation();
+// Where the seabed walk stands, to be kept and put back (a replay's kept state).
+struct SeabedWalk {
+    int index = 0;
+    int step = 1;
+};
+SeabedWalk seabed_walk();
+void set_seabed_walk(const SeabedWalk& walk);
 
 // ---------------------------------------------------------------------------------------------
 // Level list (SCRIPT/levels.scr)

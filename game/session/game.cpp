@@ -16,6 +16,7 @@
 #include "game/script/script.h"
 #include "game/session/session.h"
 #include "game/sound/sound.h"
+#include "game/theatre/theatre.h"
 #include "launch_words.h"
 
 namespace {
@@ -36,6 +37,8 @@ const char* const FPS_FILE = "fps.txt";
 // and is never read as a switch, so a file called my-FS-run does not turn full screen on.
 const char* const WATCH_WORD = KELPWAR_SWITCH_WATCH;
 const char* const TIME_WORD = KELPWAR_SWITCH_TIME;
+// With --watch: the time into the run where watching starts (M:SS or seconds).
+const char* const AT_WORD = "--at";
 
 // Between load_level and free_level: a stop in the middle of a level still frees it.
 bool level_loaded = false;
@@ -240,8 +243,9 @@ bool read_whole_file(const std::string& path, std::string& bytes, std::string& e
 
 // Plays the recording at path from the start of its run: the game's own screens, levels and name
 // entry, answered by the recording. Nothing is written: not the top ten (the run sees the table it
-// was played against), not the statistics. Returns the exit status.
-int play_recording(const std::string& path, PlayMode mode) {
+// was played against), not the statistics. Watching is the theatre's (from run time at_ms).
+// Returns the exit status.
+int play_recording(const std::string& path, PlayMode mode, uint32_t at_ms) {
     std::string bytes, error;
     Recording recording;
     if (!read_whole_file(path, bytes, error) || !read_recording(bytes, recording, error)) {
@@ -253,18 +257,8 @@ int play_recording(const std::string& path, PlayMode mode) {
         std::fprintf(stderr, "Refused to play the recording %s: %s\n", path.c_str(), refused.c_str());
         return 1;
     }
-    const RunHeader& h = recording.header;
-    settings.effect1 = h.effect1;
-    settings.effect2 = h.effect2;
-    // Sound changes nothing in play: it is heard when both the run and this game have it on.
-    if (h.sound == 0) settings.sound_enabled = 0;
-    menu.selected = h.start == RunStart::CODE ? BUTTON_CODE : BUTTON_NEW_GAME;
-    current_level = h.level;
-    score = h.score;
-    laser_energy = h.planes;
-    reset_game_rand(h.random);
-    top_ten_table = h.top_ten;
-    begin_run(h.pointer_x, h.pointer_y);
+    if (mode == PlayMode::WATCH) return watch_recording(recording, path, at_ms);
+    set_up_recorded_run(recording.header);
 
     RunPlayer player(recording, mode, &platform());
     {
@@ -338,10 +332,23 @@ int kelpwar_main(int count, char** arguments) {
     std::string recording;
     bool usage_wrong = false;
     PlayMode mode = PlayMode::WATCH;
+    uint32_t at_ms = 0;
+    bool at_given = false;
     for (int i = 0; i < count; ++i) {
         const char* argument = arguments[i];
         const bool watch = argument && std::strcmp(argument, WATCH_WORD) == 0;
         const bool time = argument && std::strcmp(argument, TIME_WORD) == 0;
+        if (argument && std::strcmp(argument, AT_WORD) == 0) {
+            if (i + 1 >= count || arguments[i + 1] == nullptr || at_given ||
+                !parse_run_time(arguments[i + 1], at_ms)) {
+                std::fprintf(stderr, "%s needs one time into the run after it: M:SS or seconds\n", argument);
+                state = START_FAILED;
+                usage_wrong = true;
+            }
+            at_given = true;
+            if (i + 1 < count) ++i;
+            continue;
+        }
         if (!watch && !time) {
             switches.push_back(arguments[i]);
             continue;
@@ -355,6 +362,11 @@ int kelpwar_main(int count, char** arguments) {
         recording = arguments[++i];
         mode = time ? PlayMode::TIME : PlayMode::WATCH;
     }
+    if (at_given && !usage_wrong && (recording.empty() || mode != PlayMode::WATCH)) {
+        std::fprintf(stderr, "%s goes with %s FILE only\n", AT_WORD, WATCH_WORD);
+        state = START_FAILED;
+        usage_wrong = true;
+    }
     parse_options(int(switches.size()), switches.data());
     install_stop_signals();
     bool initialised = false;
@@ -364,7 +376,7 @@ int kelpwar_main(int count, char** arguments) {
         if (state == START_RUNNING && !initialise()) state = START_FAILED;
         initialised = state == START_RUNNING;
         if (state == START_RUNNING && playing_back) {
-            status = play_recording(recording, mode);
+            status = play_recording(recording, mode, at_ms);
             state = START_LEFT_MENU;
         }
         if (state == START_RUNNING) play_intro(screen);

@@ -696,8 +696,8 @@ void make_menu(const std::string& dist) {
         // Three columns: the key or mouse button, the pad's control for the same thing, and what
         // it does. A pad's controls are named as printed on the common pads (A, B, X, Y, LB, RB,
         // LT, RT, Start, Back). An empty cell draws a dim box: that column has no such control.
-        constexpr int KEY_X = 48, PAD_X = 180, CELL_W = 124, CELL_H = 22, TEXT_X = 316, TEXT_END = 592;
-        constexpr int ROW_STEP = 24, CELL_ABOVE = 16;  // the cell's top above the row's baseline
+        constexpr int KEY_X = 48, PAD_X = 180, CELL_W = 124, CELL_H = 20, TEXT_X = 316, TEXT_END = 592;
+        constexpr int ROW_STEP = 21, CELL_ABOVE = 15;  // the cell's top above the row's baseline
         const Colour key_cell = rgb(30, 90, 120), pad_cell = rgb(84, 56, 120);
         struct Row {
             const char* key;
@@ -742,15 +742,28 @@ void make_menu(const std::string& dist) {
         draw_text_centred(c, KEY_X + CELL_W / 2, 82, "KEYS AND MOUSE", head);
         draw_text_centred(c, PAD_X + CELL_W / 2, 82, "PAD", head);
         draw_text(c, TEXT_X, 82, "IN A LEVEL", head);
-        rows(level_rows, int(sizeof level_rows / sizeof level_rows[0]), 104);
-        draw_text(c, TEXT_X, 274, "IN THE MENUS", head);
-        rows(menu_rows, int(sizeof menu_rows / sizeof menu_rows[0]), 296);
-        const TextStyle note = body_style(14, rgb(255, 230, 170));
-        draw_text(c, 56, 370, "Destroy every monster kind's quota to clear a level. Monsters that", note);
-        draw_text(c, 56, 388, "escape cost points; shoot the buoys they leave to collect bonuses.", note);
-        draw_text(c, 56, 406, "Firing heats the cannon: at the top of the gauge nothing fires.", note);
-        draw_text(c, 56, 424, "Past the sixth water the harpoon joins your guns: far and heavy.", note);
-        draw_text_centred(c, W / 2, 448, "Press any key (B on the pad)", body_style(14, rgb(150, 210, 230)));
+        rows(level_rows, int(sizeof level_rows / sizeof level_rows[0]), 102);
+        draw_text(c, TEXT_X, 258, "IN THE MENUS", head);
+        rows(menu_rows, int(sizeof menu_rows / sizeof menu_rows[0]), 278);
+        // Watching a recorded run (kelpwar --watch FILE): key / pad, then what it does.
+        draw_text(c, 56, 340, "WATCHING A RUN", head);
+        const TextStyle watch = body_style(13, rgb(210, 235, 245));
+        const char* const watch_lines[] = {
+            "SPACE / START pause    . and , one frame on or back while paused",
+            "LEFT, RIGHT / LB, RB ten seconds back or on    HOME the start",
+            "UP, DOWN / D-PAD speed from x0.25 to x8    ESC / BACK or B leave",
+        };
+        for (int i = 0; i < 3; ++i) {
+            if (56 + text_width(watch_lines[i], watch) > TEXT_END)
+                throw std::runtime_error(std::string("help: a line runs off the plate: ") + watch_lines[i]);
+            draw_text(c, 56, 355 + i * 14, watch_lines[i], watch);
+        }
+        const TextStyle note = body_style(13, rgb(255, 230, 170));
+        draw_text(c, 56, 401, "Destroy every monster kind's quota to clear a level. Monsters that", note);
+        draw_text(c, 56, 415, "escape cost points; shoot the buoys they leave to collect bonuses.", note);
+        draw_text(c, 56, 429, "Firing heats the cannon: at the top of the gauge nothing fires.", note);
+        draw_text(c, 56, 443, "Past the sixth water the harpoon joins your guns: far and heavy.", note);
+        draw_text_centred(c, W / 2, 459, "Press any key (B on the pad)", body_style(13, rgb(150, 210, 230)));
         save_picture(p + "help.bmp", c, false, true);
     }
     {
