@@ -2,10 +2,11 @@
 // one, `read FILE` reads a recording as the game does before playing it. Measure the read with
 //   /usr/bin/time -v kelpwar_recording_memory read worst.kwr      (Maximum resident set size)
 //
-// Every part read back takes the same fixed size; the parts that hold more (a frame's words, a
-// level's folder) cost the file as many bytes as they take. So the worst recording has as many
-// parts as a recording may have, and spends the bytes it has left on frames of 64 words, the
-// part that takes the most memory for the bytes it costs.
+// Reading holds the file's bytes (at most MAX_RECORDING_BYTES) and the parts read back, whose
+// memory the reader counts and caps (MAX_RECORDING_MEMORY). The worst recording reaches all three
+// caps at once: as many parts as a recording may have, frames of 64 words (the part that holds the
+// most memory) until the parts' memory is at its cap, and the bytes left spent on parts that hold
+// nothing but are long in the file (every key held changing at once).
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -26,19 +27,23 @@ int write_worst(const char* path) {
     RunEncoder e;
     const std::vector<uint32_t> words(64, 0xFFFFFFFFu);
     const size_t header_bytes = header().size();
-    // Room for one last pair of small parts.
-    auto room = [&](size_t more_bytes, size_t more_parts) {
+    const size_t frame_memory = sizeof(RunItem) + recording_block_memory(words.size() * sizeof(uint32_t));
+    // Room for more parts, each taking at least a part's fixed size, and one byte, after these.
+    auto room = [&](size_t more_bytes, size_t more_parts, size_t more_memory) {
+        const size_t after = MAX_RECORDING_ITEMS - e.parts() - more_parts;
         return e.parts() + more_parts <= MAX_RECORDING_ITEMS &&
-               header_bytes + e.bytes().size() + more_bytes <= MAX_RECORDING_BYTES;
+               header_bytes + e.bytes().size() + more_bytes + after <= MAX_RECORDING_BYTES &&
+               e.memory() + more_memory + after * sizeof(RunItem) <= MAX_RECORDING_MEMORY;
     };
     size_t frames = 0;
-    // Frames while the bytes left still pay for one small part of every part left after them.
-    while (room(300 + (MAX_RECORDING_ITEMS - e.parts()), 1)) {
-        e.frame_check(int32_t(frames++), words);
-    }
+    while (room(300, 1, frame_memory)) e.frame_check(int32_t(frames++), words);
+    // Every key held, then none: each change of all the keys is one part of some 600 bytes.
+    std::vector<uint8_t> none(SDLK_LAST, 0), all(SDLK_LAST, 1);
+    size_t long_parts = 0;
+    while (room(1000, 1, sizeof(RunItem))) e.keys(long_parts++ % 2 ? none.data() : all.data());
     // Then two parts in two bytes: a read answered as before, and a change of the open pads.
     int pads = 0;
-    while (room(2, 2)) {
+    while (room(2, 2, 2 * sizeof(RunItem))) {
         e.poll(nullptr);
         e.open_pads(pads = 1 - pads);
     }
@@ -49,7 +54,8 @@ int write_worst(const char* path) {
         std::fprintf(stderr, "Cannot write %s\n", path);
         return 1;
     }
-    std::printf("%s: %zu bytes, %zu parts, %zu of them frames of 64 words\n", path, bytes.size(), e.parts(), frames);
+    std::printf("%s: %zu bytes, %zu parts (%zu frames of 64 words, %zu changes of every key), %zu bytes of parts read back\n",
+                path, bytes.size(), e.parts(), frames, long_parts, e.memory());
     return 0;
 }
 

@@ -204,3 +204,9 @@ bool prepare_player_folder(const Installation& installation, const std::string& 
     }
     return true;
 }
+
+std::string folder_to_watch_in(const Installation& installation, const std::string& player_folder) {
+    std::error_code code;
+    if (!player_folder.empty() && fs::is_directory(fs::path(player_folder) / "SCRIPT", code)) return player_folder;
+    return installation.data;
+}

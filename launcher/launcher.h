@@ -183,6 +183,10 @@ extern const int PLAYER_FILE_COUNT;
 // and nothing is written outside the folder. Links into the data folder whose file is no longer
 // shipped are removed. On failure returns false and error says what could not be made and why.
 bool prepare_player_folder(const Installation& installation, const std::string& folder, std::string& error);
+// Where an installed game watches or times a recording, writing nothing: the player's game folder
+// when it is there (a level author's own scripts play as they were recorded), as it is, else the
+// shipped data where it is installed. Only playing prepares the player's folder.
+std::string folder_to_watch_in(const Installation& installation, const std::string& player_folder);
 
 // ---- A recorded run, watched or timed from the command line ----
 

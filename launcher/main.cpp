@@ -15,6 +15,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -442,7 +443,7 @@ void watch_stop_signals() {
 
 // Started by the installed command as: launcher --installed PROGRAMS DATA [ARGUMENTS]. The
 // player's own game folder is made or brought up to date, and the launcher works there.
-bool enter_player_folder(const Installation& installation, bool in_a_window) {
+bool enter_player_folder(const Installation& installation) {
     std::string error;
     std::string folder = player_folder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), error);
     if (!folder.empty() && prepare_player_folder(installation, folder, error) && chdir(folder.c_str()) == 0) return true;
@@ -450,8 +451,24 @@ bool enter_player_folder(const Installation& installation, bool in_a_window) {
     std::fprintf(stderr, "kelpwar: %s\n", error.c_str());
     // Started from the desktop menu nobody reads standard error: say it in a window as well.
     const char* display = std::getenv("DISPLAY");
-    if (in_a_window && display && *display) report(error + "\nKelpwar cannot start.");
+    if (display && *display) report(error + "\nKelpwar cannot start.");
     return false;
+}
+
+// An installed game watches or times a recording in the player's folder as it is, or in the
+// shipped data when the player has never played: watching writes nothing, not even the folder.
+// The game is the installed program itself. False, with the reason on standard error, when
+// neither folder can be entered.
+bool enter_folder_to_watch(const Installation& installation, std::string& program) {
+    std::string error;
+    const std::string folder =
+        folder_to_watch_in(installation, player_folder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), error));
+    if (chdir(folder.c_str()) != 0) {
+        std::fprintf(stderr, "kelpwar: Cannot enter the folder %s: %s.\n", folder.c_str(), std::strerror(errno));
+        return false;
+    }
+    program = installation.programs + "/kelpwar";
+    return true;
 }
 
 // The folder the launcher was started in; empty when it cannot be told.
@@ -486,13 +503,17 @@ void pass_on_stop(int number) {
 }
 
 // Plays the recording back in the game, started at once as Play starts it: the same switches
-// from opt.dat, the same environment, with the playback word and the file added. Returns the
-// game's exit status.
-int play_back(const LauncherCommand& command) {
+// from opt.dat (an installed game without one has the options a new player's folder starts with),
+// the same environment, with the playback word and the file added. Returns the game's exit status.
+int play_back(const LauncherCommand& command, const std::string& program) {
     LauncherOptions options;
     std::string error;
-    if (!read_options_file(OPTIONS_FILE, options, error))
+    struct stat options_file {};
+    if (command.installed && lstat(OPTIONS_FILE, &options_file) != 0 && errno == ENOENT) {
+        options = first_options();
+    } else if (!read_options_file(OPTIONS_FILE, options, error)) {
         std::fprintf(stderr, "kelpwar: %s Every option counts as unchecked.\n", error.c_str());
+    }
     int width, height;
     screen_size(width, height);
 
@@ -500,11 +521,11 @@ int play_back(const LauncherCommand& command) {
     sigemptyset(&stop);
     sigaddset(&stop, SIGTERM);
     sigprocmask(SIG_BLOCK, &stop, &before);
-    const pid_t game = starter.start(KELPWAR_GAME_PROGRAM, playback_arguments(options, command),
-                                     environment_for_game(width, height, options));
+    const pid_t game =
+        starter.start(program, playback_arguments(options, command), environment_for_game(width, height, options));
     if (game < 0) {
         sigprocmask(SIG_SETMASK, &before, nullptr);
-        std::fprintf(stderr, "kelpwar: Cannot start the game %s in %s.\n", KELPWAR_GAME_PROGRAM, current_folder().c_str());
+        std::fprintf(stderr, "kelpwar: Cannot start the game %s in %s.\n", program.c_str(), current_folder().c_str());
         return 1;
     }
     playing_game = game;
@@ -562,8 +583,12 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    if (command.installed && !enter_player_folder(command.installation, !playing_back)) return 1;
-    if (playing_back) return play_back(command);
+    if (playing_back) {
+        std::string program = KELPWAR_GAME_PROGRAM;
+        if (command.installed && !enter_folder_to_watch(command.installation, program)) return 1;
+        return play_back(command, program);
+    }
+    if (command.installed && !enter_player_folder(command.installation)) return 1;
     watch_stop_signals();
     Fl::scheme("gtk+");
     Fl::get_system_colors();

@@ -3,9 +3,11 @@
 
     tools/layers.py [SOURCE]
 
-game/floors.txt lists the rooms (the folders of game/) from the top down. Every
-'#include "game/<room>/..."' in a file of game/ must name its own room or one listed below it;
-each one that names a room above is printed with the arrow and the line that made it. Every
+game/floors.txt lists the rooms (the folders of game/) from the top down. Every include of a
+file of game/, in any file of a room or of its subfolders, must name its own room or one listed
+below it: '#include "game/<room>/..."', '#include <game/<room>/...>' and a path relative to the
+including file ('#include "../<room>/..."') alike. Each one that names a room above is printed
+with the arrow and the line that made it. Every
 folder of game/ must have its floor, and the floors at the top of HACKING.md must list the rooms
 in the same order. Exits 1 on any fault.
 """
@@ -35,25 +37,50 @@ for room in floors:
     if room not in rooms:
         faults.append(f"game/floors.txt: {room} is no folder of game/")
 
-INCLUDE = re.compile(r'^\s*#\s*include\s*"game/([^/"]+)/')
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]*)[>"]')
+
+
+def included_room(path, quoted, name):
+    """The room of game/ whose file an include names, or None when it names no file of game/."""
+    candidates = []
+    if quoted:
+        # A quoted include is looked for next to the including file first, then as the compiler's
+        # search path (the source root) finds it.
+        candidates.append(os.path.normpath(os.path.join(os.path.dirname(path), name)))
+    candidates.append(os.path.normpath(os.path.join(root, name)))
+    found = next((c for c in candidates if os.path.isfile(c)), None)
+    if found is None:
+        # A missing file still names a room when its path says so ("game/..." or "../...").
+        if name.startswith("game/"):
+            found = candidates[-1]
+        elif quoted and name.startswith("."):
+            found = candidates[0]
+        else:
+            return None
+    inside = os.path.relpath(found, game).split(os.sep)
+    if inside[0] in (os.pardir, os.curdir) or len(inside) < 2:
+        return None
+    return inside[0]
+
+
 arrows = 0
 for room in rooms:
-    folder = os.path.join(game, room)
-    for name in sorted(os.listdir(folder)):
-        path = os.path.join(folder, name)
-        if not os.path.isfile(path):
-            continue
-        with open(path, encoding="utf-8", errors="replace") as source:
-            for number, line in enumerate(source, 1):
-                found = INCLUDE.match(line)
-                if not found or found.group(1) == room:
-                    continue
-                used = found.group(1)
-                arrows += 1
-                if used not in rank:
-                    faults.append(f"game/{room}/{name}:{number}: {room} -> {used}, a room with no floor: {line.strip()}")
-                elif room in rank and rank[used] < rank[room]:
-                    faults.append(f"game/{room}/{name}:{number}: {room} -> {used}, a room above it: {line.strip()}")
+    for folder, subfolders, names in os.walk(os.path.join(game, room)):
+        subfolders.sort()
+        for name in sorted(names):
+            path = os.path.join(folder, name)
+            shown = os.path.relpath(path, root)
+            with open(path, encoding="utf-8", errors="replace") as source:
+                for number, line in enumerate(source, 1):
+                    found = INCLUDE.match(line)
+                    used = found and included_room(path, found.group(1) == '"', found.group(2))
+                    if not used or used == room:
+                        continue
+                    arrows += 1
+                    if used not in rank:
+                        faults.append(f"{shown}:{number}: {room} -> {used}, a room with no floor: {line.strip()}")
+                    elif room in rank and rank[used] < rank[room]:
+                        faults.append(f"{shown}:{number}: {room} -> {used}, a room above it: {line.strip()}")
 
 # HACKING.md's floors: the first list after the heading that names them, one "- `room`" a line.
 listed = []

@@ -249,10 +249,21 @@ void stop_point();
 void stop_handled();
 // After a stop, once the top ten and the statistics are saved: the rest of the way out (closing
 // the audio, SDL_Quit) gets what is left of STOP_EXIT_MS from the catch, at least
-// STOP_EXIT_GRACE_MS; past that the process ends at once with status 0, so a stop never leaves it
-// running on for a second while a device or a thread winds down. stop_finished says the way out
-// is over in time. Neither does anything without a stop.
+// STOP_EXIT_GRACE_MS; past that the program's overrun action runs (the game's ends the process at
+// once with status 0, so a stop never leaves it running on for a second while a device or a
+// thread winds down). stop_finished says the way out is over in time. Neither does anything
+// without a stop, nor without an overrun action.
 constexpr unsigned STOP_EXIT_MS = 400;
 constexpr unsigned STOP_EXIT_GRACE_MS = 50;
 void finish_stop_in_time();
 void stop_finished();
+// What the program does when the way out overruns, called from the thread that times it. The
+// game's main sets exit_after_stop; a program that sets none (one that runs kelpwar_main inside
+// itself, as the tests do) is never ended by the timing, and a test sets an action that fails it.
+// bound_ms is the time from the catch the way out may take (the game's is STOP_EXIT_MS; tests that
+// stop the game inside their own process give a busy machine's way out more, and fail one that
+// hangs, while the forked StopInTime cases measure the game's own bound on the real clock).
+using StopOverrun = void (*)();
+void set_stop_overrun(StopOverrun action, unsigned bound_ms = STOP_EXIT_MS);
+// Ends the process at once with status 0: what the stop has to keep is saved by then.
+[[noreturn]] void exit_after_stop();

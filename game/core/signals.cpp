@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -28,6 +29,8 @@ struct WayOutWatch {
 };
 WayOutWatch way_out;
 volatile sig_atomic_t stop_caught = 0;
+std::atomic<StopOverrun> overrun_action{nullptr};
+std::atomic<unsigned> overrun_bound_ms{STOP_EXIT_MS};
 struct sigaction previous[STOP_SIGNAL_COUNT];
 bool installed = false;
 
@@ -71,18 +74,27 @@ void stop_handled() {
     stop_caught = 1;
 }
 
+void set_stop_overrun(StopOverrun action, unsigned bound_ms) {
+    overrun_action = action;
+    overrun_bound_ms = bound_ms;
+}
+
+void exit_after_stop() { std::_Exit(0); }
+
 void finish_stop_in_time() {
-    if (!stop_caught || way_out.thread.joinable()) return;
+    const StopOverrun action = overrun_action;
+    const unsigned bound_ms = overrun_bound_ms;
+    if (!stop_caught || !action || way_out.thread.joinable()) return;
     using namespace std::chrono;
     const steady_clock::time_point deadline =
-        std::max(caught_at + milliseconds(STOP_EXIT_MS), steady_clock::now() + milliseconds(STOP_EXIT_GRACE_MS));
+        std::max(caught_at + milliseconds(bound_ms), steady_clock::now() + milliseconds(STOP_EXIT_GRACE_MS));
     way_out.over = false;
     // Everything the stop keeps is saved by now: what is left only gives back what the system
     // takes back anyway when the process ends (the audio device, whose closing waits for its
     // buffers to play out, SDL's threads, the window).
-    way_out.thread = std::thread([deadline] {
+    way_out.thread = std::thread([deadline, action] {
         std::unique_lock<std::mutex> lock(way_out.mutex);
-        if (!way_out.over_signal.wait_until(lock, deadline, [] { return way_out.over; })) std::_Exit(0);
+        if (!way_out.over_signal.wait_until(lock, deadline, [] { return way_out.over; })) action();
     });
 }
 

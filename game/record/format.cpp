@@ -131,9 +131,12 @@ void RunEncoder::settle() {
 
 size_t RunEncoder::parts() const { return parts_ + size_t((defaults_ + MOST_DEFAULTS - 1) / MOST_DEFAULTS); }
 
+size_t RunEncoder::memory() const { return parts() * sizeof(RunItem) + blocks_; }
+
 void RunEncoder::forget() {
     std::string().swap(bytes_);
     parts_ = 0;
+    blocks_ = 0;
     defaults_ = 0;
 }
 
@@ -375,6 +378,7 @@ void RunEncoder::level(int index, const std::string& directory, uint64_t digest)
     put_number(bytes_, directory.size());
     bytes_ += directory;
     put_fixed(bytes_, digest, 8);
+    if (directory.size() > std::string().capacity()) blocks_ += recording_block_memory(LEVEL_DIRECTORY_SIZE);
 }
 
 void RunEncoder::frame_check(int32_t frame, const std::vector<uint32_t>& words) {
@@ -384,6 +388,7 @@ void RunEncoder::frame_check(int32_t frame, const std::vector<uint32_t>& words) 
     const size_t count = std::min<size_t>(words.size(), MAX_FRAME_WORDS);
     put_number(bytes_, count);
     for (size_t i = 0; i < count; ++i) put_fixed(bytes_, words[i], 4);
+    if (count > 0) blocks_ += recording_block_memory(count * sizeof(uint32_t));
 }
 
 void RunEncoder::entry(int32_t score, int32_t level) {
@@ -970,6 +975,54 @@ bool read_header(const std::string& bytes, size_t& at, RunHeader& h, std::string
 
 }  // namespace
 
+namespace {
+
+// A run's parts and its levels' folders never reach the memory cap: the cap on parts is what ends
+// a long recording, and the memory cap bounds the blocks a file not written by a run may hold.
+static_assert(MAX_RECORDING_ITEMS * sizeof(RunItem) + MAX_LEVELS * recording_block_memory(LEVEL_DIRECTORY_SIZE) <
+                  MAX_RECORDING_MEMORY,
+              "the parts of a run fit the memory cap");
+
+// The memory a part read back takes: its own size and the blocks it holds.
+size_t part_memory(const RunItem& it) {
+    size_t memory = sizeof(RunItem);
+    if (it.directory.capacity() > std::string().capacity()) memory += recording_block_memory(it.directory.capacity() + 1);
+    if (it.words.capacity() > 0) memory += recording_block_memory(it.words.capacity() * sizeof(uint32_t));
+    return memory;
+}
+
+// Counts the parts of the input and the memory they take read back, holding one item at a time;
+// false, with the line that refuses the recording, past either cap. Whatever else is wrong with
+// the input is left to the reading that follows.
+bool within_caps(const std::string& bytes, size_t at, size_t& parts, std::string& error) {
+    Bytes in(bytes, at);
+    Reading r;
+    std::vector<RunItem> items;
+    size_t memory = 0;
+    parts = 0;
+    while (!in.done()) {
+        items.clear();
+        const bool whole = read_item(in, r, items);
+        parts += items.size();
+        for (const RunItem& it : items) memory += part_memory(it);
+        // Counted as the recorder counts them, which stops before the caps.
+        if (parts > MAX_RECORDING_ITEMS) {
+            error = "the recording is longer than any this game plays back (more than " +
+                    std::to_string(MAX_RECORDING_ITEMS) + " parts)";
+            return false;
+        }
+        if (memory > MAX_RECORDING_MEMORY) {
+            error = "the recording would take more memory to read than any this game plays back (more than " +
+                    std::to_string(MAX_RECORDING_MEMORY >> 20) + " MB)";
+            return false;
+        }
+        if (!whole || (!items.empty() && items.back().type == RunItem::END)) break;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool read_recording(const std::string& bytes, Recording& out, std::string& error) {
     out = Recording{};
     if (bytes.size() > MAX_RECORDING_BYTES) {
@@ -978,18 +1031,15 @@ bool read_recording(const std::string& bytes, Recording& out, std::string& error
     }
     size_t at = 0;
     if (!read_header(bytes, at, out.header, error)) return false;
+    // Counted before anything is kept, then read into one block of the parts' own size.
+    size_t parts = 0;
+    if (!within_caps(bytes, at, parts, error)) return false;
+    out.items.reserve(parts);
     Bytes in(bytes, at);
     Reading r;
     while (!in.done()) {
         const size_t item_at = in.at();
         const bool whole = read_item(in, r, out.items);
-        // Counted as the recorder counts them, which stops before the cap.
-        if (out.items.size() > MAX_RECORDING_ITEMS) {
-            error = "the recording is longer than any this game plays back (more than " +
-                    std::to_string(MAX_RECORDING_ITEMS) + " parts)";
-            out.items = {};
-            return false;
-        }
         if (whole) {
             // An empty run (a zero byte) adds no item.
             if (!out.items.empty() && out.items.back().type == RunItem::END) {

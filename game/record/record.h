@@ -34,12 +34,15 @@ constexpr const char* RUNS_FOLDER = "runs";
 constexpr int RUNS_KEPT = 20;
 // A recording longer than this is no recording of ours.
 constexpr size_t MAX_RECORDING_BYTES = 64u << 20;
-// Nor one of more parts than this: the longest runs of play take a tenth of it in ten hours. A
-// part read back has a fixed size (the keys held are bits in it), and what it holds beyond that
-// (a level's folder, a frame's words) costs as many bytes of the file, so these two caps bound the
-// memory of any recording the reader accepts (README gives the figure). The recorder stops
-// recording before either cap, so that whatever it writes is read back.
+// Nor one of more parts than this: the longest runs of play take a tenth of it in ten hours.
 constexpr size_t MAX_RECORDING_ITEMS = 1000000;
+// Nor one whose parts take more memory than this read back. The reader counts the memory of every
+// part before it keeps any: its fixed size (sizeof(RunItem): the keys held are bits in it), and
+// each block it holds (a level's folder past the string's own room, a frame's words) as malloc
+// takes it, the block's bytes rounded up to 16 and 16 more (recording_block_memory). The
+// recorder stops recording before each of the three caps, so that whatever it writes is read back.
+constexpr size_t MAX_RECORDING_MEMORY = size_t(224) << 20;
+constexpr size_t recording_block_memory(size_t bytes) { return ((bytes + 15) & ~size_t(15)) + 16; }
 // Pads and axes whose moves are written as moves from the last value (the rest in full).
 constexpr int NEAR_PADS = 32;
 constexpr int NEAR_AXES = 8;
@@ -163,6 +166,8 @@ public:
     std::string& bytes() { return bytes_; }
     // The parts the bytes so far and the reads not yet written out make, as the reader counts them.
     size_t parts() const;
+    // At least the memory the reader counts for those parts (a level's folder at its longest).
+    size_t memory() const;
     // Bytes and the count of parts are dropped: nothing more is kept (a recorder that gave up).
     void forget();
 
@@ -172,6 +177,7 @@ private:
 
     std::string bytes_;
     size_t parts_ = 0;
+    size_t blocks_ = 0;  // the memory of the blocks the parts hold read back
     bool waited_event_ = false;
     uint64_t defaults_ = 0;
     uint8_t held_[SDLK_LAST] = {};

@@ -28,6 +28,8 @@ constexpr const char* KEPT_PREFIX = "top-";
 constexpr const char* EXTENSION = ".kwr";
 // More than any one answer adds to a recording (the keys held, every one changed).
 constexpr size_t LONGEST_ANSWER = 4096;
+// More than any part takes read back: its fixed size, and a frame's words or a level's folder.
+constexpr size_t LONGEST_PART_MEMORY = sizeof(RunItem) + recording_block_memory(1024 + LEVEL_DIRECTORY_SIZE);
 // Watching never falls further behind the run than this: a slow window is not made to race.
 constexpr uint64_t MOST_BEHIND_US = 100000;
 
@@ -110,7 +112,9 @@ void RunRecorder::give_up(const char* why) {
 bool RunRecorder::taking() {
     if (!recording_) return false;
     const size_t bytes = header_.size() + written_ + encoder_.bytes().size();
-    if (encoder_.parts() + 3 <= MAX_RECORDING_ITEMS && bytes + LONGEST_ANSWER <= MAX_RECORDING_BYTES) return true;
+    if (encoder_.parts() + 3 <= MAX_RECORDING_ITEMS && bytes + LONGEST_ANSWER <= MAX_RECORDING_BYTES &&
+        encoder_.memory() + 3 * LONGEST_PART_MEMORY <= MAX_RECORDING_MEMORY)
+        return true;
     write_out(true);
     if (recording_)
         std::fprintf(stderr, "The run's recording%s%s has reached the longest a recording may be (%zu parts, %zu bytes): the rest of the run goes unrecorded\n",

@@ -2,7 +2,8 @@
 # The installed game as a player meets it: `cmake --install` into a temporary folder with DESTDIR,
 # the validators on the desktop entry, the AppStream file and the icons, then the player's command
 # in Xvfb at 1920x1200 and 1024x768 with a home of its own: the player's game folder, Play, the
-# game's window size, a clean stop on SIGTERM, and nothing under the installed prefix changed.
+# game's window size, a clean stop on SIGTERM, timing a recording that makes and changes no file,
+# and nothing under the installed prefix changed.
 # Usage: install_test.sh BUILD_FOLDER ARTIFACT_FOLDER
 # Exit status 77 (skipped) only when no X server can be started here.
 set -uo pipefail
@@ -109,6 +110,20 @@ status=$?
 grep -qx "kelpwar: Cannot read the recording $saved/gone.kwr: No such file or directory." "$work/watch.log" ||
   fail "no clear line for a missing recording: $(cat "$work/watch.log")"
 [ ! -e "$work/home-watch" ] || fail "a refused watch made the player's folder"
+
+# A shipped level's golden replay, which the installed game plays to its end.
+replay=$(cd "$(dirname "$0")/../replays" && pwd -P)/LEVEL1.kwr
+# Times the replay with the player's folder in XDG_DATA_HOME=$1; the status must be 0.
+time_replay() {
+  (cd "$saved" && HOME=$work/home-watch XDG_DATA_HOME=$1 DISPLAY='' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+    exec "$installed/bin/kelpwar" --time "$replay") > "$work/time.log" 2>&1
+  status=$?
+  [ "$status" -eq 0 ] || fail "kelpwar --time $replay ended with status $status: $(tail -n 5 "$work/time.log")"
+}
+
+echo "== kelpwar --time before the player ever played: no folder is made"
+time_replay ''
+[ ! -e "$work/home-watch" ] || fail "timing a recording made the player's folder: $(find "$work/home-watch" | head -n 5)"
 
 MAIN='^Kelpwar - Launcher 1\.0$'
 GAME='^Kelpwar$'
@@ -242,6 +257,15 @@ EOF
 
 play_on 1920x1200 1280x960
 play_on 1024x768 640x480
+
+echo "== kelpwar --time in the player's folder: nothing in it is made or changed"
+player=$work/data-1024x768/kelpwar
+rm "$player/opt.dat" "$player/SCRIPT/topten.scr"
+(cd "$player" && find . -printf '%p %y %m %s %T@ %l\n' | sort) > "$work/player.before"
+time_replay "$work/data-1024x768"
+(cd "$player" && find . -printf '%p %y %m %s %T@ %l\n' | sort) > "$work/player.after"
+diff "$work/player.before" "$work/player.after" > "$work/player.diff" ||
+  fail "timing a recording changed the player's folder: $(head -n 10 "$work/player.diff")"
 
 echo "== Nothing under the prefix changed"
 snapshot > "$work/prefix.after"

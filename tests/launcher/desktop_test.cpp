@@ -219,6 +219,20 @@ TEST_F(PrepareFolder, AnUnwritableHomeIsReported) {
     fs::permissions(base_ + "/home", fs::perms::owner_all);
 }
 
+// Watching and timing write nothing: a player who never played watches in the shipped data, one
+// who did in their own folder, which is left as it is (its opt.dat and top ten not made again).
+TEST_F(PrepareFolder, WatchingUsesTheFolderAsItIsAndMakesNone) {
+    EXPECT_EQ(folder_to_watch_in(installation_, player_), installation_.data);
+    EXPECT_FALSE(fs::exists(base_ + "/home"));
+    EXPECT_EQ(folder_to_watch_in(installation_, ""), installation_.data);
+    ASSERT_TRUE(prepare()) << error_;
+    fs::remove(player_ + "/opt.dat");
+    fs::remove(player_ + "/SCRIPT/topten.scr");
+    EXPECT_EQ(folder_to_watch_in(installation_, player_), player_);
+    EXPECT_FALSE(fs::exists(player_ + "/opt.dat"));
+    EXPECT_FALSE(fs::exists(player_ + "/SCRIPT/topten.scr"));
+}
+
 TEST_F(PrepareFolder, MissingDataIsReported) {
     installation_.data = base_ + "/nowhere";
     EXPECT_FALSE(prepare());

@@ -595,6 +595,37 @@ TEST(TooManyParts, IsRefusedBeforeMemoryRunsOut) {
     EXPECT_TRUE(r.items.empty());
 }
 
+// Parts that hold blocks take more memory read back than their bytes in the file: frames of 64
+// words (259 bytes of file each) among small parts fill the memory cap well inside the other two.
+// As much as the cap is a recording; one frame more is refused before any part is kept.
+TEST(TooMuchMemory, IsRefusedBeforeAnyPartIsKept) {
+    const size_t small = sizeof(RunItem), frame = sizeof(RunItem) + recording_block_memory(64 * sizeof(uint32_t));
+    const size_t frames = (MAX_RECORDING_MEMORY - (MAX_RECORDING_ITEMS - 1) * small) / (frame - small);
+    RunEncoder encoder;
+    const std::vector<uint32_t> words(64, 0x12345678u);
+    for (size_t i = 0; i < frames; ++i) encoder.frame_check(int32_t(i), words);
+    SDL_Event motion;
+    std::memset(&motion, 0, sizeof motion);
+    motion.type = SDL_MOUSEMOTION;
+    for (size_t i = frames; i < MAX_RECORDING_ITEMS - 1; ++i) {
+        motion.motion.x = Uint16(i % 2);  // two bytes a part
+        encoder.poll(&motion);
+    }
+    EXPECT_EQ(encoder.parts(), MAX_RECORDING_ITEMS - 1);
+    EXPECT_LE(encoder.memory(), MAX_RECORDING_MEMORY);
+    ASSERT_LT(std::strlen(SAMPLE_HEADER_TEXT) + encoder.bytes().size() + 300, MAX_RECORDING_BYTES);
+    Recording r;
+    std::string error;
+    EXPECT_TRUE(read_recording(SAMPLE_HEADER_TEXT + encoder.bytes(), r, error)) << error;
+    EXPECT_EQ(r.items.size(), MAX_RECORDING_ITEMS - 1);
+    ASSERT_EQ(r.items.front().words.capacity(), 64u) << "a frame's words take the block counted";
+    encoder.frame_check(int32_t(frames), words);
+    EXPECT_GT(encoder.memory(), MAX_RECORDING_MEMORY);
+    EXPECT_FALSE(read_recording(SAMPLE_HEADER_TEXT + encoder.bytes(), r, error));
+    EXPECT_EQ(error, "the recording would take more memory to read than any this game plays back (more than 224 MB)");
+    EXPECT_TRUE(r.items.empty());
+}
+
 // Input that no encoder writes, each after the sample header: the byte named is the file's.
 struct Nonsense {
     const char* name;

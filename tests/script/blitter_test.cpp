@@ -85,10 +85,15 @@ struct Part {
 
 std::vector<Part> parts_of(int width, int height, int frames) {
     const int fw = width / frames;
+    // The game keeps square cells when the width is a whole number of them (else one cell, the
+    // whole picture): a part of a cell's size and full height that starts off a cell's edge is
+    // no cell, however much it looks like one.
+    const int cell = width % height == 0 ? height : width;
     return {{"Whole", 0, 0, width, height},
             {"LastFrame", int64_t(frames - 1) * fw, 0, fw, height},
             {"Overhanging", -2, -1, width + 5, height + 3},
-            {"LowerRows", 1, height / 2, fw, height}};
+            {"LowerRows", 1, height / 2, fw, height},
+            {"CellOffItsEdge", 1, 0, cell, height}};
 }
 
 // Places along one axis: off before, cut by the near edge, inside, cut by the far edge, off after.
@@ -192,7 +197,7 @@ TEST_P(BlitterTable, DrawsWhatSdlDraws) {
             }
         }
     }
-    EXPECT_EQ(compared, 2 * 4 * 11 * 11);
+    EXPECT_EQ(compared, 2 * 5 * 11 * 11);
     if (std::string(c.name) != "AllKey") {
         EXPECT_GT(drawn, compared / 10) << "many places show some of the picture";
     }

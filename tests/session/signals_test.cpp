@@ -1,6 +1,7 @@
 // A termination signal ends the shipped game cleanly from the menu and from inside a level,
 // driven through the input seam: exit status 0, the top ten saved, the statistics written, no
 // credits. The window's close request is not a way out.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -383,6 +384,7 @@ TEST_P(StopInTime, EndsWithinHalfASecondOfTheSignal) {
         if (!std::freopen("game.out", "w", stdout) || !std::freopen("game.err", "w", stderr)) _exit(4);
         Platform& real = platform();
         LiveAfterRecording input(real, frames, ready[1], c.screen == Screen::Credits);
+        set_stop_overrun(exit_after_stop);  // the game's own way out, measured
         _exit(run_game());
     }
     close(ready[1]);
@@ -448,6 +450,7 @@ int stopped_child_status(int64_t stall_us, int64_t after_us) {
     const pid_t child = fork();
     if (child < 0) return -1;
     if (child == 0) {
+        set_stop_overrun(exit_after_stop);  // the game's own way out, measured
         install_stop_signals();
         raise(SIGTERM);
         try {
@@ -484,6 +487,28 @@ TEST(StopInTimeWayOut, AWayOutInTimeEndsNormally) {
     const int status = stopped_child_status(0, 600000);  // past the deadline: the watch has gone
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 7);
+}
+
+// In a test, a way out that overruns fails the test where the game would end the process (with
+// the status of a clean stop, before the test's assertions ran), and the test goes on to its end.
+TEST(StopInATest, AWayOutThatOverrunsFailsTheTestAndLetsItRunOn) {
+    test::fail_when_the_way_out_overruns(STOP_EXIT_MS);
+    install_stop_signals();
+    raise(SIGTERM);
+    try {
+        stop_point();
+    } catch (const GameStopped&) {
+        stop_handled();
+    }
+    EXPECT_NONFATAL_FAILURE_ON_ALL_THREADS(
+        {
+            finish_stop_in_time();
+            std::this_thread::sleep_for(std::chrono::milliseconds(STOP_EXIT_MS + 200));
+            stop_finished();
+        },
+        "The way out after a stop overran its time");
+    restore_stop_signals();
+    test::fail_when_the_way_out_overruns(test::IN_TEST_STOP_EXIT_MS);
 }
 
 TEST_F(Stop, LeavingTheMenuStillShowsTheCredits) {

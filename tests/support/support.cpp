@@ -17,6 +17,29 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// A stop's way out that overruns in a test fails the test instead of ending the process, which
+// would end it with the status of a clean stop before its assertions ran. Outside a running test
+// (a tool built on these helpers) it ends the process with a failure. Every program that links
+// these helpers has this action; a forked child that measures the game's own exit sets the
+// game's (exit_after_stop).
+void fail_on_overrun() {
+    const char* const line = "The way out after a stop overran its time: the game would have ended here, status 0.";
+    if (testing::UnitTest::GetInstance()->current_test_info()) {
+        ADD_FAILURE() << line;
+        return;
+    }
+    std::fprintf(stderr, "%s\n", line);
+    std::_Exit(1);
+}
+
+[[maybe_unused]] const bool overrun_fails = (set_stop_overrun(fail_on_overrun, test::IN_TEST_STOP_EXIT_MS), true);
+
+}  // namespace
+
+void test::fail_when_the_way_out_overruns(unsigned bound_ms) { set_stop_overrun(fail_on_overrun, bound_ms); }
+
 namespace test {
 
 TempFolder::TempFolder() {

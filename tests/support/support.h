@@ -11,6 +11,13 @@
 
 namespace test {
 
+// A stop's way out that overruns inside a test fails the test (every program that links these
+// helpers sets that action). It is given IN_TEST_STOP_EXIT_MS, so that a busy machine's slow
+// closing of the audio does not fail a test while a way out that hangs does; a test of the bound
+// itself sets the game's own with fail_when_the_way_out_overruns(STOP_EXIT_MS).
+constexpr unsigned IN_TEST_STOP_EXIT_MS = 5000;
+void fail_when_the_way_out_overruns(unsigned bound_ms);
+
 // A fresh folder that becomes the working directory for the test's lifetime.
 class TempFolder {
 public:
