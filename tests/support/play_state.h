@@ -53,6 +53,7 @@ inline void reset_play_state() {
         m = Monster{};
     }
     last_monster_type = -1;
+    player_config = PlayerConfig();  // the default controls and settings
     for (LiveMonster& m : live_monsters) m = LiveMonster{};
     monster_fire_ready = 0;
     for (Bonus& b : bonus_kinds) {
