@@ -104,6 +104,7 @@ bool initialise() {
         std::fprintf(stderr, "Warning: Couldn't set 11025 Hz 8-bit audio\n- Reason: %s\n", SDL_GetError());
         settings.sound_enabled = 0;
     }
+    set_effects_volume(player_config.value(SETTING_SOUND_VOLUME));
     screen = SDL_SetVideoMode(SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_BPP, launch_options.video_flags);
     if (screen) SDL_WM_SetCaption("Kelpwar", "Kelpwar");
     begin_content_digest();

@@ -146,8 +146,44 @@ INSTANTIATE_TEST_SUITE_P(
         // Leaving by another key, and by the mouse.
         BindCase{"QLeaves", {"bind leave key:q"}, {ESCAPE, ESCAPE}, key(SDLK_q), 0, 0, 0, false},
         BindCase{"MiddleButtonLeaves", {"bind leave mouse:middle", "bind plane mouse:right"}, {ESCAPE}, mouse(SDL_BUTTON_MIDDLE), 0, 0, 0, false},
+        // Fire that toggles: on from a press until the next one (the frame of that press is off).
+        BindCase{"FireToggleFiresUntilLeft", {"fire_toggle yes"}, {pad(PAD_A)}, ESCAPE, 3, 0, 0, false},
+        BindCase{"FireToggleStopsAtTheNextPress", {"fire_toggle yes"}, {pad(PAD_A), pad(PAD_A)}, ESCAPE, 2, 0, 0, false},
+        BindCase{"FireToggleByAClick", {"fire_toggle yes"}, {mouse(SDL_BUTTON_LEFT), mouse(SDL_BUTTON_LEFT)}, ESCAPE, 2, 0, 0, false},
+        // The sticks swapped: the right one steers, the left one does not.
+        BindCase{"SwappedRightStickSteers", {"pad_swap_sticks yes"}, {pad(PAD_INPUT_FIRST_STICK + 5)}, ESCAPE, 0, 0, 0, true},
+        BindCase{"SwappedLeftStickDoesNotSteer", {"pad_swap_sticks yes"}, {pad(PAD_INPUT_FIRST_STICK + 1)}, ESCAPE, 0, 0, 0, false},
         BindCase{"StartLeavesAndNothingPauses", {"bind leave pad:start", "bind pause"}, {key(SDLK_p)}, pad(PAD_START), 0, 0, 0, false}),
     [](const testing::TestParamInfo<BindCase>& info) { return std::string(info.param.name); });
+
+// The aiming stick under the player's settings: one frame of a stick pushed fully up.
+TEST_F(BindingPlay, TheAimingStickFollowsTheSettings) {
+    struct Case {
+        const char* line;
+        PadAxis pushed;
+        int32_t y;
+    };
+    for (const Case& c : {Case{"", PAD_RIGHT_Y, 224}, Case{"pad_aim_invert yes", PAD_RIGHT_Y, 256},
+                          Case{"pad_aim_speed 50", PAD_RIGHT_Y, 232}, Case{"pad_aim_speed 200", PAD_RIGHT_Y, 208},
+                          Case{"pad_swap_sticks yes", PAD_RIGHT_Y, 240}, Case{"pad_swap_sticks yes", PAD_LEFT_Y, 224},
+                          Case{"", PAD_LEFT_Y, 240}}) {
+        player_config = PlayerConfig();
+        ASSERT_EQ(apply_config_line(player_config, c.line), "");
+        mouse_x = 320;
+        mouse_y = 240;
+        std::vector<InputFrame> frames;
+        frames.push_back({{test::key_down(SDLK_SPACE)}});
+        InputFrame pushed;
+        pushed.pad = test::pad_holding({}, {{c.pushed, int16_t(-32768)}});
+        frames.push_back(pushed);
+        frames.push_back({{test::key_down(SDLK_ESCAPE)}, {SDLK_ESCAPE}});
+        frames.push_back({{test::key_down(SDLK_SPACE)}});
+        test::ScriptedPlatform input(frames);
+        EXPECT_EQ(play_level(), LEVEL_LOST);
+        EXPECT_EQ(mouse_x, 320) << c.line;
+        EXPECT_EQ(mouse_y, c.y) << c.line;
+    }
+}
 
 // The issue's own case: with "bind leave key:q" in kelpwar.cfg, Q leaves a level and Escape does
 // not, however long it is held.
