@@ -183,7 +183,8 @@ const SettingInfo SETTING_TABLE[SETTING_COUNT] = {
     {"window_scale", SettingType::CHOICE, WINDOW_SCALE_FIT, 0, 3, SCALE_WORDS,
      "The window's size: fit (the largest that fits the screen), 1, 2 or 3 times 640 x 480", false},
     {"intro", SettingType::CHOICE, INTRO_EVERY, 0, 2, INTRO_WORDS,
-     "The intro: every start, the first start only, or every start and skippable by any key, button or click",
+     "The intro: every start, the first start only, or every start and skippable by any key, button or click "
+     "(kept for the launcher; the game plays the intro every start as yet)",
      false},
     {"pad_aim_speed", SettingType::NUMBER, 100, 50, 200, nullptr,
      "The crosshair's speed under the pad's stick, in percent of the usual: 50 to 200", true},
@@ -194,7 +195,7 @@ const SettingInfo SETTING_TABLE[SETTING_COUNT] = {
     {"fire_toggle", SettingType::YES_NO, 0, 0, 1, nullptr,
      "Fire toggles: one press starts firing, the next stops it", true},
     {"confirm_leave", SettingType::YES_NO, 0, 0, 1, nullptr,
-     "Leaving a level by a key asks first, as the pad's Back does: yes or no", true},
+     "Leaving a level by a key asks first: yes or no (kept for the launcher; the game does not ask as yet)", true},
 };
 
 const ActionInfo ACTION_TABLE[ACTION_COUNT] = {

@@ -307,7 +307,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, WaitingLetter,
     testing::Values(
         ShownCase{"ShownAtOnceWhenAPadIsConnected", {}, {1, 1, 1, 1, 1, 0}},
-        ShownCase{"AfterTheTextAndBackAfterTurning", {{{UP}, {}}, {{A}, {}}, {{DOWN}, {}}}, {1, 1, 1, 1, 1, 1, 1, 1, 0}},
+        // Up to B, taken: the next letter waits after it, at A again.
+        ShownCase{"AfterTheTextAndAtAAgainAfterTaking", {{{UP}, {}}, {{A}, {}}}, {1, 1, 1, 1, 1, 1, 1, 1, 0}},
         ShownCase{"BlinksOff", std::vector<test::InputFrame>(600), {0, 0, 0, 0, 0, 0}},
         ShownCase{"TypingBringsBackTheBar", {{{test::key_down(SDLK_x, 'x'), test::key_up(SDLK_x)}, {}}}, {1, 1, 1, 1, 0}}),
     [](const testing::TestParamInfo<ShownCase>& info) { return std::string(info.param.name); });
