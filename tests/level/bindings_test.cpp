@@ -104,9 +104,9 @@ protected:
     test::MenuFont font;
 };
 
-class Binding : public BindingPlay, public testing::WithParamInterface<BindCase> {};
+class BoundAction : public BindingPlay, public testing::WithParamInterface<BindCase> {};
 
-TEST_P(Binding, EachActionFollowsExactlyItsInputs) {
+TEST_P(BoundAction, EachActionFollowsExactlyItsInputs) {
     const BindCase& c = GetParam();
     for (const std::string& line : c.lines) ASSERT_EQ(apply_config_line(player_config, line), "") << line;
     std::vector<InputFrame> frames;
@@ -128,7 +128,7 @@ TEST_P(Binding, EachActionFollowsExactlyItsInputs) {
 const Input ESCAPE = key(SDLK_ESCAPE);
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, Binding,
+    Cases, BoundAction,
     testing::Values(
         // Today's controls, the defaults.
         BindCase{"DefaultsMouseFiresAndCalls", {}, {mouse(SDL_BUTTON_LEFT), mouse(SDL_BUTTON_RIGHT)}, ESCAPE, 1, 1, 0, false},
