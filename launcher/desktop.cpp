@@ -53,6 +53,12 @@ int window_scale(int screen_width, int screen_height, const char* forced) {
     return scale;
 }
 
+std::string scale_choice(const char* variable, const PlayerConfig& config) {
+    if (variable) return variable;
+    const int scale = config.value(SETTING_WINDOW_SCALE);
+    return scale == WINDOW_SCALE_FIT ? std::string() : std::to_string(scale);
+}
+
 std::vector<std::string> game_environment(const std::vector<std::string>& environment, int scale, bool fullscreen) {
     std::vector<std::string> result = environment;
     if (fullscreen) return result;

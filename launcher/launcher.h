@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "game/config/config.h"
+
 // The options file, in the folder the launcher was started from.
 constexpr const char* OPTIONS_FILE = "opt.dat";
 // A line longer than this can never be an option word; only this much of it is kept while reading.
@@ -148,6 +150,10 @@ std::vector<uint8_t> paint_icon(int size);
 constexpr int GAME_WIDTH = 640, GAME_HEIGHT = 480;
 constexpr int MAX_WINDOW_SCALE = 16;
 int window_scale(int screen_width, int screen_height, const char* forced);
+// The player's choice of scale, as window_scale takes it: KELPWAR_SCALE (variable) whenever it is
+// set, otherwise window_scale in kelpwar.cfg ("1", "2" or "3"); empty when neither chooses and the
+// screen decides ("fit").
+std::string scale_choice(const char* variable, const PlayerConfig& config);
 // The game's environment: the launcher's own, plus sdl12-compat's window scale and sharp square
 // pixels (SDL12COMPAT_WINDOW_SCALING=scale, SDL12COMPAT_SCALE_METHOD=nearest) unless the player
 // has set those variables already. Full screen keeps the environment as it is.

@@ -376,7 +376,11 @@ extern "C" char** environ;
 std::vector<std::string> environment_for_game(int screen_width, int screen_height, const LauncherOptions& options) {
     std::vector<std::string> environment;
     for (char** e = environ; *e; ++e) environment.push_back(*e);
-    return game_environment(environment, window_scale(screen_width, screen_height, std::getenv("KELPWAR_SCALE")),
+    // The player's kelpwar.cfg, as it is when Play is pressed (its faults are the game's to name).
+    std::vector<std::string> problems;
+    const std::string choice = scale_choice(std::getenv("KELPWAR_SCALE"), read_config_file(CONFIG_FILE, problems));
+    return game_environment(environment,
+                            window_scale(screen_width, screen_height, choice.empty() ? nullptr : choice.c_str()),
                             options.fullscreen);
 }
 

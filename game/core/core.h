@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "game/config/config.h"
+
 // ---- Capacities shared across subsystems ----
 constexpr int MAX_LEVELS = 100;
 constexpr int LEVEL_DIRECTORY_SIZE = 200;  // field size: up to 199 characters
@@ -168,6 +170,26 @@ struct StickAxis {
 // 0 otherwise. The menu and the text field feed the axis's value when they open, so a stick
 // already held then has to come back first.
 int stick_step(StickAxis& axis, int value);
+
+// ---- The player's controls ----
+// The settings and controls of kelpwar.cfg (every default until it is read at start). A recording
+// is played back with the controls it was recorded with in place of these.
+extern PlayerConfig player_config;
+static_assert(PAD_INPUT_BUTTONS == PAD_BUTTON_COUNT, "the pad's buttons are inputs in the layout's order");
+constexpr int PAD_STICK_AXES = 4;  // PAD_LEFT_X to PAD_RIGHT_Y
+// The axis the game reads for a pad's axis: with the sticks swapped, the left stick's axes are
+// read as the right one's and the other way round.
+int played_axis(int axis);
+// The pads as the game reads them: the sticks (and their clicks) swapped when the player asks.
+PadState played_pads(const PadState& pads);
+// Whether a key bound to action is held.
+bool action_key_held(int action, const uint8_t* keys);
+// The actions (bit 1 << action) that an event presses: a mouse button or a pad button pressed,
+// or a stick pushed one step (stick_step, one StickAxis per axis as the game reads it) in a
+// direction bound to them. Keys are read from what is held instead, and so are not here.
+uint32_t event_actions(const SDL_Event& event, StickAxis (&sticks)[PAD_STICK_AXES]);
+// Feeds the sticks where they are now, so that a stick already pushed has to come back first.
+void rest_sticks(StickAxis (&sticks)[PAD_STICK_AXES], const PadState& pads);
 
 // The environment switch that makes sdl12-compat present pads in the standard layout; set before
 // SDL starts, unless the player has set it.

@@ -25,8 +25,6 @@ constexpr int PLANE_DIRECTIONS = 8;
 // The next frame may start at this tick; kept for the whole program.
 uint32_t next_tick = FRAME_MILLISECONDS;
 
-bool held(const uint8_t* keys, SDLKey key) { return keys && keys[key] != 0; }
-
 // Pad buttons and axes arrive as events too, but the loop reads the pad's state instead, and a
 // pad's events never become the frame's event: a stick at rest still sends small motions, which
 // would otherwise end the mouse's last motion as the frame's event.
@@ -35,48 +33,74 @@ bool pad_event(const SDL_Event& event) {
            event.type == SDL_JOYBUTTONDOWN || event.type == SDL_JOYBUTTONUP;
 }
 
-// What the pad asks of one frame, in the terms of the keys and the mouse.
-struct PadControls {
-    bool left = false, right = false;  // the arrows held
-    bool fire = false;                 // the left button held
-    bool plane = false;                // a right click
-    bool next_weapon = false;          // Tab held
-    bool pause = false;                // P pressed
-    bool leave = false;                // Escape pressed
+// The actions of play: slower to leave.
+constexpr int PLAY_ACTIONS = ACTION_LEAVE + 1;
+
+// What the frame's events pressed: a tap that comes and goes within 25 ms counts, as a click does.
+struct FramePresses {
+    uint32_t mouse = 0;  // bit button - 1
+    bool pad[PAD_BUTTON_COUNT] = {};
 };
 
-// Reads the pad for this frame. A button is down while held and also in a frame its press arrived
-// in, so a tap that comes and goes within 25 ms counts, as a click does; a trigger is down past
-// a quarter of its travel and stays down until below an eighth, so a finger resting near the
-// mark does not call a plane twice. A control let go (or pressed afresh) is no longer latched.
-// Steering is never latched, like the arrows held from the prepare screen.
-PadControls read_pad(LevelLoop& loop, const PadState& pad, const bool (&pressed)[PAD_BUTTON_COUNT]) {
-    bool down[PAD_CONTROL_COUNT];
-    for (int button = 0; button < PAD_BUTTON_COUNT; ++button) {
-        down[button] = pad.buttons[button] != 0 || pressed[button];
-        if (!pad.buttons[button] || pressed[button]) loop.pad_latched[button] = false;
-    }
-    const auto read_trigger = [&](int control, int16_t value) {
-        down[control] = value > PAD_TRIGGER_PRESS || (loop.pad_down[control] && value >= PAD_TRIGGER_RELEASE);
-        if (!down[control]) loop.pad_latched[control] = false;
-    };
-    read_trigger(PAD_LEFT_TRIGGER_CONTROL, pad.axes[PAD_LEFT_TRIGGER]);
-    read_trigger(PAD_RIGHT_TRIGGER_CONTROL, pad.axes[PAD_RIGHT_TRIGGER]);
+// What the player's controls ask of one frame.
+struct Controls {
+    bool held[PLAY_ACTIONS] = {};     // an input of the action is down and not latched
+    bool pressed[PLAY_ACTIONS] = {};  // and it went down in this frame
+};
 
-    const auto active = [&](int control) { return down[control] && !loop.pad_latched[control]; };
-    const auto pressed_now = [&](int control) {
-        return active(control) && (!loop.pad_down[control] || (control < PAD_BUTTON_COUNT && pressed[control]));
-    };
-    PadControls controls;
-    controls.left = pad.axes[PAD_LEFT_X] < -PAD_STEER_THRESHOLD || down[PAD_DPAD_LEFT];
-    controls.right = pad.axes[PAD_LEFT_X] > PAD_STEER_THRESHOLD || down[PAD_DPAD_RIGHT];
-    controls.fire = active(PAD_A) || active(PAD_RIGHT_TRIGGER_CONTROL);
-    controls.plane = pressed_now(PAD_X) || pressed_now(PAD_LEFT_TRIGGER_CONTROL);
-    controls.next_weapon = active(PAD_Y) || active(PAD_RIGHT_SHOULDER);
-    controls.pause = active(PAD_START);
-    controls.leave = active(PAD_BACK);
-    for (int control = 0; control < PAD_CONTROL_COUNT; ++control) loop.pad_down[control] = down[control];
+// Whether an input is down at this moment. A trigger is down past a quarter of its travel and
+// stays down until below an eighth, so a finger resting near the mark does not call a plane twice;
+// a stick's direction is down past the steering threshold.
+bool input_held(const LevelLoop& loop, const Input& input, bool was_down, const uint8_t* keys, const PadState& pads) {
+    switch (input.kind) {
+        case InputKind::KEY: return keys && input.code < KEY_CODE_COUNT && keys[input.code] != 0;
+        case InputKind::MOUSE:
+            return input.code >= 1 && input.code <= MOUSE_BUTTON_COUNT && (loop.mouse_held >> (input.code - 1) & 1) != 0;
+        case InputKind::PAD: {
+            if (input.code < PAD_BUTTON_COUNT) return pads.buttons[input.code] != 0;
+            if (input.code == PAD_INPUT_LEFT_TRIGGER || input.code == PAD_INPUT_RIGHT_TRIGGER) {
+                const int16_t value = pads.axes[input.code == PAD_INPUT_LEFT_TRIGGER ? PAD_LEFT_TRIGGER : PAD_RIGHT_TRIGGER];
+                return value > PAD_TRIGGER_PRESS || (was_down && value >= PAD_TRIGGER_RELEASE);
+            }
+            if (input.code >= PAD_INPUT_COUNT) return false;
+            return stick_input_way(input.code) * int(pads.axes[stick_input_axis(input.code)]) > PAD_STEER_THRESHOLD;
+        }
+        case InputKind::NONE: break;
+    }
+    return false;
+}
+
+bool pressed_in_frame(const Input& input, const FramePresses& presses) {
+    if (input.kind == InputKind::MOUSE)
+        return input.code >= 1 && input.code <= MOUSE_BUTTON_COUNT && (presses.mouse >> (input.code - 1) & 1) != 0;
+    return input.kind == InputKind::PAD && input.code < PAD_BUTTON_COUNT && presses.pad[input.code];
+}
+
+// Reads every input bound to an action of play, through the player's bindings. An input is down
+// while held and also in a frame its press arrived in; one latched counts again once it has been
+// let go (or pressed afresh).
+Controls read_controls(LevelLoop& loop, const uint8_t* keys, const PadState& pads, const FramePresses& presses) {
+    Controls controls;
+    for (int action = 0; action < PLAY_ACTIONS; ++action) {
+        const Binding& binding = player_config.bindings[action];
+        for (int i = 0; i < binding.count && i < MAX_ACTION_INPUTS; ++i) {
+            const Input& input = binding.inputs[i];
+            const bool held_now = input_held(loop, input, loop.input_down[action][i], keys, pads);
+            const bool pressed = pressed_in_frame(input, presses);
+            const bool down = held_now || pressed;
+            if (!held_now || pressed) loop.input_latched[action][i] = false;
+            const bool active = down && !loop.input_latched[action][i];
+            if (active) controls.held[action] = true;
+            if (active && (!loop.input_down[action][i] || pressed)) controls.pressed[action] = true;
+            loop.input_down[action][i] = down;
+        }
+    }
     return controls;
+}
+
+// The inputs of an action held now must be let go before they count again.
+void latch_action(LevelLoop& loop, int action) {
+    for (int i = 0; i < MAX_ACTION_INPUTS; ++i) loop.input_latched[action][i] = loop.input_down[action][i];
 }
 
 // The first press of a mouse button in a frame, and where it was made.
@@ -93,13 +117,13 @@ struct MousePress {
 
 }  // namespace
 
-void pad_crosshair_step(int32_t& x, int32_t& y, int16_t stick_x, int16_t stick_y) {
+void pad_crosshair_step(int32_t& x, int32_t& y, int16_t stick_x, int16_t stick_y, int speed_percent) {
     const double along_x = stick_x, along_y = stick_y;
     const double distance = std::sqrt(along_x * along_x + along_y * along_y);
     if (distance <= PAD_AIM_DEAD_ZONE) return;
     const double tilt =
         std::min(1.0, (distance - PAD_AIM_DEAD_ZONE) / double(PAD_AIM_FULL_TILT - PAD_AIM_DEAD_ZONE));
-    const double step = 1.0 + (PAD_AIM_MAX_STEP - 1) * tilt * tilt;
+    const double step = (1.0 + (PAD_AIM_MAX_STEP - 1) * tilt * tilt) * std::clamp(speed_percent, 1, 1000) / 100.0;
     const int64_t to_x = int64_t(x) + std::lround(step * along_x / distance);
     const int64_t to_y = int64_t(y) + std::lround(step * along_y / distance);
     x = int32_t(std::clamp<int64_t>(to_x, 0, SCREEN_WIDTH - 1));
@@ -126,7 +150,8 @@ void start_level_loop(LevelLoop& loop) {
     std::memset(&loop.frame_event, 0, sizeof loop.frame_event);
     loop.frame_event.type = SDL_NOEVENT;
     loop.next_enemy_frame = 0;
-    loop.left_held = false;
+    loop.mouse_held = 0;
+    loop.firing = false;
     frame_count = 0;
     level_start_ticks = platform().ticks();
     for (int slot = 0; slot < MOVED_PROJECTILES; ++slot) projectiles[slot].active = 0;
@@ -134,16 +159,16 @@ void start_level_loop(LevelLoop& loop) {
     monster_fire_ready = 0;  // a frame number of the previous level means nothing in this one
     SDL_ShowCursor(0);
     show_prepare();
-    // Any key still held when play begins belongs to the press that answered "press any key to
-    // dive": Escape and "p" are read only once they have been let go, so that answer is only an
-    // answer (Escape would otherwise leave the level before its first frame was seen).
-    loop.escape_latched = true;
-    loop.pause_latched = true;
-    // On a pad every control is latched so: the answer may have been any button, and a trigger
-    // held through the screen is no order to fire.
-    for (int control = 0; control < PAD_CONTROL_COUNT; ++control) {
-        loop.pad_down[control] = false;
-        loop.pad_latched[control] = true;
+    // Any input still held when play begins belongs to the press that answered "press any key to
+    // dive": it is read only once it has been let go, so that answer is only an answer (Escape
+    // would otherwise leave the level before its first frame was seen, and a trigger held through
+    // the screen is no order to fire). Steering is never latched: the arrows held from the
+    // prepare screen steer at once.
+    for (int action = 0; action < ACTION_COUNT; ++action) {
+        for (int i = 0; i < MAX_ACTION_INPUTS; ++i) {
+            loop.input_down[action][i] = false;
+            loop.input_latched[action][i] = action != ACTION_SLOWER && action != ACTION_FASTER;
+        }
     }
 }
 
@@ -160,11 +185,11 @@ void run_level_frame(LevelLoop& loop, bool paced) {
     MousePress fire_press, plane_press;
     bool pointer_moved = false;  // a mouse event of this frame told where the pointer is
     int32_t pointer_x = mouse_x, pointer_y = mouse_y;
-    bool pad_pressed[PAD_BUTTON_COUNT] = {};
+    FramePresses presses;
     SDL_Event event;
     while (platform().poll_event(event)) {
         if (event.type == SDL_JOYBUTTONDOWN && event.jbutton.button < PAD_BUTTON_COUNT)
-            pad_pressed[event.jbutton.button] = true;
+            presses.pad[event.jbutton.button] = true;
         if (pad_event(event)) continue;
         loop.frame_event = event;
         if (event.type == SDL_MOUSEMOTION) {
@@ -178,12 +203,16 @@ void run_level_frame(LevelLoop& loop, bool paced) {
         pointer_y = event.button.y;
         const int button = event.button.button;
         const bool down = event.type == SDL_MOUSEBUTTONDOWN;
-        if (button == SDL_BUTTON_LEFT) {
-            loop.left_held = down;
-            if (down) fire_press.note(pointer_x, pointer_y);
+        if (button >= 1 && button <= MOUSE_BUTTON_COUNT) {
+            const uint32_t bit = 1u << (button - 1);
+            loop.mouse_held = down ? loop.mouse_held | bit : loop.mouse_held & ~bit;
+            if (down) presses.mouse |= bit;
         }
-        if (down && (button == SDL_BUTTON_RIGHT || button == SDL_BUTTON_MIDDLE)) plane_press.note(pointer_x, pointer_y);
+        const Input clicked{InputKind::MOUSE, uint16_t(button)};
+        if (down && player_config.bindings[ACTION_FIRE].has(clicked)) fire_press.note(pointer_x, pointer_y);
+        if (down && player_config.bindings[ACTION_PLANE].has(clicked)) plane_press.note(pointer_x, pointer_y);
     }
+    if (player_config.yes(SETTING_PAD_SWAP_STICKS)) std::swap(presses.pad[PAD_LEFT_STICK], presses.pad[PAD_RIGHT_STICK]);
     if (loop.frame_event.type == SDL_MOUSEMOTION) {
         platform().mouse_state(&mouse_x, &mouse_y);
     } else if (pointer_moved) {
@@ -191,13 +220,14 @@ void run_level_frame(LevelLoop& loop, bool paced) {
         mouse_y = pointer_y;
     }
 
-    // The crosshair belongs to whichever moved last, the mouse or the right stick. The stick moves
-    // it on from wherever the mouse left it and takes the system pointer along, so the next
+    // The crosshair belongs to whichever moved last, the mouse or the aiming stick. The stick
+    // moves it on from wherever the mouse left it and takes the system pointer along, so the next
     // motion of the mouse starts from there instead of jumping back.
-    const PadState& pads = platform().pad_state();
-    PadControls pad = read_pad(loop, pads, pad_pressed);
+    PadState pads = played_pads(platform().pad_state());
     const int32_t aimed_x = mouse_x, aimed_y = mouse_y;
-    pad_crosshair_step(mouse_x, mouse_y, pads.axes[PAD_RIGHT_X], pads.axes[PAD_RIGHT_Y]);
+    int16_t aim_y = pads.axes[PAD_RIGHT_Y];
+    if (player_config.yes(SETTING_PAD_AIM_INVERT)) aim_y = int16_t(std::min(32767, -int(aim_y)));
+    pad_crosshair_step(mouse_x, mouse_y, pads.axes[PAD_RIGHT_X], aim_y, player_config.value(SETTING_PAD_AIM_SPEED));
     if (mouse_x != aimed_x || mouse_y != aimed_y) {
         platform().warp_mouse(mouse_x, mouse_y);
         // The mouse's last motion is spent: it takes the crosshair back when it moves again.
@@ -207,32 +237,35 @@ void run_level_frame(LevelLoop& loop, bool paced) {
     for (int slot = 0; slot < MAX_PLANES; ++slot)
         if (plane_active(slot)) update_plane(slot, vessel);
 
-    if (fire_press.seen || loop.left_held || pad.fire) fire = 1;
-    if ((plane_press.seen || pad.plane) && laser_energy > 0 && !plane_active(PLAYER_PLANE_SLOT)) {
-        // A click calls the plane where it was made; the pad calls it over the crosshair.
+    const uint8_t* keys = platform().key_state();
+    Controls controls = read_controls(loop, keys, pads, presses);
+    if (player_config.yes(SETTING_FIRE_TOGGLE)) {
+        if (controls.pressed[ACTION_FIRE]) loop.firing = !loop.firing;
+        if (loop.firing) fire = 1;
+    } else if (fire_press.seen || controls.held[ACTION_FIRE]) {
+        fire = 1;
+    }
+    if (controls.pressed[ACTION_PLANE] && laser_energy > 0 && !plane_active(PLAYER_PLANE_SLOT)) {
+        // A click calls the plane where it was made; a key or the pad calls it over the crosshair.
         const int32_t x = plane_press.seen ? plane_press.x : mouse_x, y = plane_press.seen ? plane_press.y : mouse_y;
         spawn_plane(PLAYER_PLANE_SLOT, x, y, game_rand() % PLANE_DIRECTIONS, PLAYER_PLANE_TYPE, screen);
         if (plane_active(PLAYER_PLANE_SLOT)) laser_energy -= 1;
     }
 
-    const uint8_t* keys = platform().key_state();
-    if (!held(keys, SDLK_ESCAPE)) loop.escape_latched = false;
-    if (!held(keys, SDLK_p)) loop.pause_latched = false;
-    // Escape leaves the level; the frame still runs to its end.
-    if ((held(keys, SDLK_ESCAPE) && !loop.escape_latched) || pad.leave) loop.end_state = LEVEL_LOST;
-    if ((held(keys, SDLK_p) && !loop.pause_latched) || pad.pause) {
+    // Leaving ends the level; the frame still runs to its end.
+    if (controls.held[ACTION_LEAVE]) loop.end_state = LEVEL_LOST;
+    if (controls.held[ACTION_PAUSE]) {
         show_pause();
         keys = platform().key_state();
-        const bool no_press[PAD_BUTTON_COUNT] = {};
-        pad = read_pad(loop, platform().pad_state(), no_press);
-        // The press that ended the pause is still held for a while after it returns (a person
-        // holds a key 150 to 400 ms): it must not open the pause again, so "p" or Start pauses
-        // anew only after it has been let go. A press of any length ends the pause once.
-        loop.pause_latched = true;
-        loop.pad_latched[PAD_START] = true;
-        // The pause took every event while it lasted, a release of the left button among them:
+        pads = played_pads(platform().pad_state());
+        // The pause took every event while it lasted, a release of a mouse button among them:
         // held fire starts again with the next press.
-        loop.left_held = false;
+        loop.mouse_held = 0;
+        controls = read_controls(loop, keys, pads, FramePresses{});
+        // The press that ended the pause is still held for a while after it returns (a person
+        // holds a key 150 to 400 ms): it must not open the pause again, so the pause's input
+        // pauses anew only after it has been let go. A press of any length ends the pause once.
+        latch_action(loop, ACTION_PAUSE);
     }
     // The panel always shows the tally of monsters still to come; no key turns it off.
     show_remaining = 1;
@@ -255,8 +288,8 @@ void run_level_frame(LevelLoop& loop, bool paced) {
             mouse_x = fire_press.x;
             mouse_y = fire_press.y;
         }
-        update_submarine(vessel, held(keys, SDLK_LEFT) || pad.left, held(keys, SDLK_RIGHT) || pad.right, fire,
-                         held(keys, SDLK_TAB) || pad.next_weapon, 1);
+        update_submarine(vessel, controls.held[ACTION_SLOWER], controls.held[ACTION_FASTER], fire,
+                         controls.held[ACTION_WEAPON], 1);
         mouse_x = crosshair_x;
         mouse_y = crosshair_y;
     }

@@ -43,30 +43,24 @@ void begin_run(int32_t pointer_x, int32_t pointer_y);
 // Plays the loaded level: LEVEL_WON or LEVEL_LOST (lost, or left with Escape).
 int play_level();
 
-// The pad controls the loop reads as up or down: every pad button, then the two triggers.
-constexpr int PAD_LEFT_TRIGGER_CONTROL = PAD_BUTTON_COUNT;
-constexpr int PAD_RIGHT_TRIGGER_CONTROL = PAD_BUTTON_COUNT + 1;
-constexpr int PAD_CONTROL_COUNT = PAD_BUTTON_COUNT + 2;
-
 // What the level loop carries from one frame to the next.
 struct LevelLoop {
     // The last event of a frame that is not the pad's, which stays the frame's event until
     // another arrives: while it is a motion the pointer is read from the mouse each frame.
     SDL_Event frame_event;
-    // The left button is down: pressed during the level and not yet let go. A press that
-    // answered the prepare screen is that answer only.
-    bool left_held;
+    // The mouse buttons down (bit button - 1): pressed during the level and not yet let go. A
+    // press that answered the prepare screen is that answer only.
+    uint32_t mouse_held;
     int32_t next_enemy_frame;  // frame_count from which the next enemy plane may start
     int end_state;             // LEVEL_PLAYING until a frame ends the level
-    // A held key that must be let go before the loop reads it again: Escape and "p" held from
-    // the press that ended the prepare screen, and "p" held from the press that ended the pause.
-    bool escape_latched;
-    bool pause_latched;
-    // The pad as the last frame read it (a trigger is down from past a quarter of its travel
-    // until it falls back below an eighth), and the pad controls that must be let go before the
-    // loop reads them again: every one held as play begins, and Start held from the pause.
-    bool pad_down[PAD_CONTROL_COUNT];
-    bool pad_latched[PAD_CONTROL_COUNT];
+    // Each input of each action as the last frame read it (a trigger is down from past a quarter
+    // of its travel until it falls back below an eighth), and the inputs that must be let go
+    // before the loop reads them again: every one held as play begins (steering aside), and
+    // those of the pause held from the press that ended it.
+    bool input_down[ACTION_COUNT][MAX_ACTION_INPUTS];
+    bool input_latched[ACTION_COUNT][MAX_ACTION_INPUTS];
+    // Fire that toggles: firing until fire is pressed again.
+    bool firing;
 };
 // The level's start: clears the shots and monsters, starts the clock and shows the prepare screen.
 void start_level_loop(LevelLoop& loop);
@@ -88,7 +82,8 @@ constexpr int PAD_AIM_MAX_STEP = 16;        // pixels a frame at full tilt: 640 
 // One frame of the crosshair driven by the right stick: nothing inside the round dead zone, then
 // a quadratic rise from one pixel a frame at its edge to PAD_AIM_MAX_STEP at full tilt, so small
 // pushes aim finely and a full one crosses the screen in about a second; kept on the screen.
-void pad_crosshair_step(int32_t& x, int32_t& y, int16_t stick_x, int16_t stick_y);
+// speed_percent scales every step (the player's pad_aim_speed).
+void pad_crosshair_step(int32_t& x, int32_t& y, int16_t stick_x, int16_t stick_y, int speed_percent = 100);
 // Tests every landing shot against the vessel, the bonuses and the monsters (once per frame).
 void resolve_impacts(Submarine& sub);
 // Once per frame: the overheat warning, then heat falls by the cooling setting.

@@ -57,13 +57,15 @@ void show_pause() {
     flip();
     draw_centred(MISC_PAUSE);
     flip();
-    // The pause ends after the first event that finds "p" held; the release of the press that
-    // opened it finds "p" up, so a second press is needed. On a pad only a press of Start ends
-    // it: a stick at rest keeps sending small motions, which would find the opening Start held.
+    // The pause ends after the first event that finds a key of the pause ("p") held; the release
+    // of the press that opened it finds it up, so a second press is needed. A pad's button or a
+    // mouse button of the pause (Start) ends it only by a press: a stick at rest keeps sending
+    // small motions, which would find the opening Start held.
+    StickAxis sticks[PAD_STICK_AXES];
     SDL_Event event;
     while (platform().wait_event(event)) {
-        if (platform().key_state()[SDLK_p]) break;
-        if (event.type == SDL_JOYBUTTONDOWN && event.jbutton.button == PAD_START) break;
+        if (action_key_held(ACTION_PAUSE, platform().key_state())) break;
+        if (event_actions(event, sticks) & (1u << ACTION_PAUSE)) break;
     }
     platform().delay(PAUSE_END_DELAY_MS);
 }

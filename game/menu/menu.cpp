@@ -126,17 +126,15 @@ struct PointerRest {
     }
 };
 
-MenuPointing menu_pointing(const Menu& m, const SDL_Event& event, StickAxis& stick, PointerRest& rest) {
+MenuPointing menu_pointing(const Menu& m, const SDL_Event& event, StickAxis (&sticks)[PAD_STICK_AXES],
+                           PointerRest& rest) {
     MenuPointing p;
+    // A pad's button or stick, or a mouse button, bound to up, down or choose.
+    const uint32_t actions = event_actions(event, sticks);
+    if (actions & (1u << ACTION_UP)) p.step = -1;
+    if (actions & (1u << ACTION_DOWN)) p.step = 1;
+    if (actions & (1u << ACTION_CHOOSE)) p.choose = true;
     switch (event.type) {
-        case SDL_JOYBUTTONDOWN:
-            if (event.jbutton.button == PAD_DPAD_UP) p.step = -1;
-            if (event.jbutton.button == PAD_DPAD_DOWN) p.step = 1;
-            if (event.jbutton.button == PAD_A || event.jbutton.button == PAD_START) p.choose = true;
-            break;
-        case SDL_JOYAXISMOTION:
-            if (event.jaxis.axis == PAD_LEFT_Y) p.step = stick_step(stick, event.jaxis.value);
-            break;
         case SDL_MOUSEMOTION:
             if (rest.moved_by(event)) p.hovered = button_at(m, event.motion.x, event.motion.y);
             break;
@@ -237,11 +235,8 @@ int run_menu(Menu& m, SDL_Surface* surface) {
     platform().open_pads();
     // Where the stick is when the menu (or the menu again after another screen) comes up is its
     // rest: a stick already pushed then has to come back before it steps.
-    StickAxis stick;
-    auto rest_stick_here = [&stick] {
-        stick = StickAxis{};
-        stick_step(stick, platform().pad_state().axes[PAD_LEFT_Y]);
-    };
+    StickAxis sticks[PAD_STICK_AXES];
+    auto rest_stick_here = [&sticks] { rest_sticks(sticks, platform().pad_state()); };
     rest_stick_here();
     // So is the pointer's place; the next level's crosshair starts there too.
     PointerRest pointer;
@@ -266,17 +261,17 @@ int run_menu(Menu& m, SDL_Surface* surface) {
         blit_whole(m.main1, 0, 0, surface);
         // The keys are read from what is held after each event, so any event that arrives while
         // an arrow is held moves the highlight again.
-        if (held[SDLK_UP]) step_highlight(m, -1);
-        if (held[SDLK_DOWN]) step_highlight(m, 1);
+        if (action_key_held(ACTION_UP, held)) step_highlight(m, -1);
+        if (action_key_held(ACTION_DOWN, held)) step_highlight(m, 1);
         // The pad and the mouse, after the held keys: a click chooses the button under the pointer.
         note_pointer(event);
-        const MenuPointing pointing = menu_pointing(m, event, stick, pointer);
+        const MenuPointing pointing = menu_pointing(m, event, sticks, pointer);
         if (pointing.step != 0) step_highlight(m, pointing.step);
         if (pointing.hovered != MENU_NONE && pointing.hovered != m.selected) {
             m.selected = pointing.hovered;
             play_sound(m.button_sound, CHANNEL_SCREENS, 0);
         }
-        if (held[SDLK_RETURN] || pointing.choose) {
+        if (action_key_held(ACTION_CHOOSE, held) || pointing.choose) {
             m.chosen = m.selected;
             play_sound(m.press_sound, CHANNEL_SCREENS, 0);
         } else {

@@ -27,11 +27,13 @@ const char* const PAD_HINTS[] = {
     "UP/DOWN LETTER  A TAKE  B ERASE  START END",
 };
 
-// Every glyph of a complete font once, in the pad's picking order. The Czech letters are a
-// literal of their own so that no letter after a hex escape is read as part of it.
+// Every glyph of a complete font once, in the pad's picking order: the letters first, then the
+// digits, then the rest. The Czech letters are a literal of their own so that no character after
+// a hex escape is read as part of it.
 const char PICKER_ORDER[] =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyz!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~"
-    "\xEC\x9A\xE8\xF8\x9E\xFD\xE1\xED\xE9\xEF\xF2\xF3\x9D\xFA\xF9";
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+    "\xEC\x9A\xE8\xF8\x9E\xFD\xE1\xED\xE9\xEF\xF2\xF3\x9D\xFA\xF9"
+    "0123456789!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~";
 static_assert(sizeof PICKER_ORDER == FONT_GLYPHS + 1, "one picker letter per glyph");
 
 // What a pad does in the input field.
@@ -215,7 +217,10 @@ void ReadTextWith(SDL_Surface* dest, const BitmapFont& font, int x, int y, int m
                 // is appended.
                 const bool shown = picking;
                 if (action == PadEdit::REMOVE) edit(BACKSPACE);
-                if (action == PadEdit::ACCEPT && shown) edit(static_cast<unsigned char>(letters[letter]));
+                if (action == PadEdit::ACCEPT && shown) {
+                    edit(static_cast<unsigned char>(letters[letter]));
+                    letter = 0;  // each new letter starts at A
+                }
                 if (action == PadEdit::NEXT_LETTER || action == PadEdit::PREVIOUS_LETTER) {
                     held_way = action == PadEdit::NEXT_LETTER ? 1 : -1;
                     repeat_at = platform().ticks() + PICKER_REPEAT_DELAY_MS;

@@ -1,6 +1,6 @@
 // The recording's file: a few lines of text, then the answers.
 //
-//   kelpwar-run 2                              the format's version
+//   kelpwar-run 3                              the format's version
 //   game 1.0.0                                 the game that recorded it
 //   content 0123456789abcdef                   the digest of the settings, level list and menu
 //   options effects 1 1 sound 1                the particle effects and sound of the run
@@ -9,6 +9,8 @@
 //   random 00000001                            the random generator as the run starts
 //   pointer 320 240                            the crosshair, where the last run left it
 //   top <score> <level> <name in hex, or ->    ten lines: the best scores as the run starts
+//   control bind fire mouse:left pad:a ...     a line of kelpwar.cfg each: every binding and every
+//                                              setting that changes play, as the run had them
 //   input                                      the answers follow, to the end of the file
 //
 // Each answer is an item: one byte, whose low four bits say what it is and whose high four bits
@@ -422,6 +424,7 @@ std::string header_text(const RunHeader& h) {
         out += "top " + std::to_string(e.score) + " " + std::to_string(e.level) + " " + (name.empty() ? "-" : name) +
                "\n";
     }
+    for (const std::string& line : play_setting_lines(h.controls)) out += "control " + line + "\n";
     out += "input\n";
     return out;
 }
@@ -919,11 +922,19 @@ bool read_header(const std::string& bytes, size_t& at, RunHeader& h, std::string
             h.format = version;
             continue;
         }
-        if (line_number > HEADER_LINES + 1) return wrong("input");
         if (w.empty()) return wrong("a header line");
         if (w[0] == "input") {
-            if (line_number != HEADER_LINES + 1 || w.size() != 1) return wrong("the whole header before input");
+            if (line_number < HEADER_LINES + 1 || w.size() != 1) return wrong("the whole header before input");
             return true;
+        }
+        if (w[0] == "control" && line_number > HEADER_LINES) {
+            if (line_number > HEADER_LINES + MAX_CONTROL_LINES) return wrong("input");
+            const std::string problem = apply_config_line(h.controls, line.substr(line.find("control") + 7));
+            if (!problem.empty()) {
+                error = "line " + std::to_string(line_number) + " of the header: " + problem;
+                return false;
+            }
+            continue;
         }
         if (w[0] == "game" && line_number == 2) {
             if (w.size() != 2) return wrong("game <version>");
@@ -963,8 +974,8 @@ bool read_header(const std::string& bytes, size_t& at, RunHeader& h, std::string
                     e.name[i] = char(c);
                 }
             }
-        } else if (line_number == HEADER_LINES + 1) {
-            return wrong("input");
+        } else if (line_number > HEADER_LINES) {
+            return wrong("control <setting> or input");
         } else {
             static const char* const EXPECTED[] = {"", "", "game <version>", "content <digest>", "options ...",
                                                    "start ...", "random <state>", "pointer <x> <y>"};

@@ -27,7 +27,7 @@
 
 // Raised whenever a change makes an older recording play differently (its header, the order of
 // the reads, what an answer means): an older recording is refused by its first line.
-constexpr int RUN_FORMAT_VERSION = 2;
+constexpr int RUN_FORMAT_VERSION = 3;
 // The player's recordings, in the game folder.
 constexpr const char* RUNS_FOLDER = "runs";
 // Ordinary runs kept; a run that entered the top ten is kept as well, while its entry is in the table.
@@ -66,7 +66,13 @@ struct RunHeader {
     uint32_t random = 1;                   // the game's random generator as the run starts
     int32_t pointer_x = 0, pointer_y = 0;  // the crosshair, where the last run left it
     TopTen top_ten{};                      // the best scores then: they decide whether the name is asked for
+    // The player's controls and the settings that change play (bindings, the pad's aim, fire that
+    // toggles, leaving that asks): the run is played back under these, whatever the player who
+    // watches it has set. A header without them means the defaults.
+    PlayerConfig controls;
 };
+// Header lines of controls, at most (every play setting and every action has one).
+constexpr int MAX_CONTROL_LINES = 64;
 
 // The keys held, one bit each.
 class HeldKeys {

@@ -74,6 +74,28 @@ private:
     Platform& previous_;
 };
 
+// The player's kelpwar.cfg: every line that cannot be read is named, and its setting keeps its
+// default.
+void read_player_config() {
+    std::vector<std::string> problems;
+    player_config = read_config_file(CONFIG_FILE, problems);
+    for (const std::string& problem : problems) std::fprintf(stderr, "%s\n", problem.c_str());
+}
+
+// The player's controls for as long as this lives, then those before it again.
+class ControlsSwap {
+public:
+    explicit ControlsSwap(const PlayerConfig& controls) : previous_(player_config) {
+        take_play_settings(player_config, controls);
+    }
+    ~ControlsSwap() { player_config = previous_; }
+    ControlsSwap(const ControlsSwap&) = delete;
+    ControlsSwap& operator=(const ControlsSwap&) = delete;
+
+private:
+    PlayerConfig previous_;
+};
+
 bool initialise() {
     // Pads in the standard layout, whatever their maker; a player's own setting is kept.
     setenv(PAD_LAYOUT_VARIABLE, "1", 0);
@@ -84,10 +106,12 @@ bool initialise() {
     begin_content_digest();
     load_settings(MISC_SCRIPT);
     settings_content = end_content_digest();
+    read_player_config();
     if (settings.sound_enabled == 1 && Mix_OpenAudio(11025, AUDIO_U8, 2, 1024) < 0) {
         std::fprintf(stderr, "Warning: Couldn't set 11025 Hz 8-bit audio\n- Reason: %s\n", SDL_GetError());
         settings.sound_enabled = 0;
     }
+    set_effects_volume(player_config.value(SETTING_SOUND_VOLUME));
     screen = SDL_SetVideoMode(SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_BPP, launch_options.video_flags);
     if (screen) SDL_WM_SetCaption("Kelpwar", "Kelpwar");
     begin_content_digest();
@@ -162,6 +186,7 @@ RunHeader run_header() {
     h.pointer_x = mouse_x;
     h.pointer_y = mouse_y;
     h.top_ten = top_ten_table;
+    h.controls = player_config;
     return h;
 }
 
@@ -262,6 +287,8 @@ int play_recording(const std::string& path, PlayMode mode, uint32_t at_ms) {
 
     RunPlayer player(recording, mode, &platform());
     {
+        // The run is played with the controls it was recorded with, not the watcher's.
+        ControlsSwap controls(h.controls);
         PlatformSwap swap(player);
         try {
             play_run(&player, TopTenFile::UNTOUCHED);

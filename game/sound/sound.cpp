@@ -33,6 +33,13 @@ void play_sound(Mix_Chunk* chunk, int channel, int loops) {
     if (settings.sound_enabled == 1 && chunk) Mix_PlayChannelTimed(channel, chunk, loops, -1);
 }
 
+void set_effects_volume(int percent) {
+    if (settings.sound_enabled != 1) return;
+    const int clamped = percent < 0 ? 0 : percent > 100 ? 100
+                                                        : percent;
+    Mix_Volume(-1, clamped * MIX_MAX_VOLUME / 100);
+}
+
 void halt_all_sounds() {
     if (settings.sound_enabled == 1) Mix_HaltChannel(-1);
 }

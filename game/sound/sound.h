@@ -16,6 +16,9 @@ Mix_Chunk* load_sound(const char* path);
 // Plays chunk on channel, loops extra times; replaces what the channel was playing.
 void play_sound(Mix_Chunk* chunk, int channel, int loops);
 void halt_all_sounds();
+// The sound effects' volume on every channel, 0 to 100 percent of the mixer's (the player's
+// sound_volume); nothing when sound is off.
+void set_effects_volume(int percent);
 // Releases a chunk its owner loaded (nothing when sound is off or there is none).
 void free_sound(Mix_Chunk* chunk);
 // Chunks loaded by load_sound and not yet released by free_sound.

@@ -126,9 +126,9 @@ private:
                     tap(PAD_A);
                     phase_ = top_ten_qualifies(score) ? Phase::name : Phase::after;
                     if (phase_ == Phase::name) {
-                        // The letter shown first is A: up twice to C, take it, down once to B, take
-                        // it, and Start.
-                        for (PadButton b : {PAD_DPAD_UP, PAD_DPAD_UP, PAD_A, PAD_DPAD_DOWN, PAD_A, PAD_START}) tap(b);
+                        // The letter shown first is A: up twice to C, take it; the next starts at A
+                        // again: up once to B, take it, and Start.
+                        for (PadButton b : {PAD_DPAD_UP, PAD_DPAD_UP, PAD_A, PAD_DPAD_UP, PAD_A, PAD_START}) tap(b);
                     }
                 } else {
                     // The prepare screen or the level-completed one.

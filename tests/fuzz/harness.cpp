@@ -409,6 +409,21 @@ void read_options(const char*) {
     if (split_at_blanks(parameter_string(options)).empty()) std::abort();
 }
 
+// ---- kelpwar.cfg ----
+
+// Whatever the file holds, each setting ends in its range, each action with at most its inputs,
+// and what would be written reads back as it is, without a line.
+void read_player_config(const char* path) {
+    std::vector<std::string> problems;
+    const PlayerConfig config = config_from_text(std::string_view(input_data, input_size), path, problems);
+    for (int s = 0; s < SETTING_COUNT; ++s)
+        if (config.values[s] < SETTING_TABLE[s].low || config.values[s] > SETTING_TABLE[s].high) std::abort();
+    for (const Binding& binding : config.bindings)
+        if (binding.count < 0 || binding.count > MAX_ACTION_INPUTS) std::abort();
+    std::vector<std::string> again;
+    if (config_from_text(config_file_text(config), path, again) != config || !again.empty()) std::abort();
+}
+
 // A recording: whatever it holds, the reader says what is wrong or keeps to its limits.
 void read_a_recording(const char*) {
     Recording recording;
@@ -441,6 +456,7 @@ const Target TARGETS[] = {
     {"font", "SCRIPT/font.bin", scan_font_bytes},
     {"opt", "opt.dat", read_options},
     {"recording", "runs/run.kwr", read_a_recording},
+    {"config", "kelpwar.cfg", read_player_config},
     {nullptr, nullptr, nullptr},
 };
 

@@ -26,6 +26,21 @@ void PrintTo(const ScaleCase& c, std::ostream* out) { *out << c.name; }
 
 class WindowScale : public testing::TestWithParam<ScaleCase> {};
 
+// KELPWAR_SCALE wins whenever it is set (even when it chooses nothing); otherwise kelpwar.cfg.
+TEST(ScaleChoice, IsTheVariableOrTheFilesScale) {
+    struct Case {
+        const char* variable;
+        const char* line;
+        const char* choice;
+    };
+    for (const Case& c : {Case{nullptr, "", ""}, Case{nullptr, "window_scale fit", ""}, Case{nullptr, "window_scale 3", "3"},
+                          Case{"2", "window_scale 3", "2"}, Case{"", "window_scale 3", ""}, Case{"x", "window_scale 1", "x"}}) {
+        PlayerConfig config;
+        ASSERT_EQ(apply_config_line(config, c.line), "");
+        EXPECT_EQ(scale_choice(c.variable, config), c.choice) << (c.variable ? c.variable : "(unset)") << " " << c.line;
+    }
+}
+
 TEST_P(WindowScale, LargestWholeScaleInsideNinetyPercentOrThePlayersChoice) {
     const ScaleCase& c = GetParam();
     EXPECT_EQ(window_scale(c.width, c.height, c.forced), c.scale);

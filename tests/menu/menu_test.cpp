@@ -461,8 +461,9 @@ TEST_F(MenuTest, APadChoosesTheCodeButtonAndPicksTheCode) {
     menu.c_pos[0] = 100, menu.c_pos[1] = 100, menu.c_pos[2] = 200;
     const PadState pad = pad_holding({});
     std::vector<InputFrame> frames;
-    // Down to the code button and A; in the field: up to B, take it, down to A, take it, Start.
-    for (PadButton b : {PAD_DPAD_DOWN, PAD_A, PAD_DPAD_UP, PAD_A, PAD_DPAD_DOWN, PAD_A, PAD_START}) {
+    // Down to the code button and A; in the field: up to B, take it, then A (each new letter
+    // starts at A), take it, Start.
+    for (PadButton b : {PAD_DPAD_DOWN, PAD_A, PAD_DPAD_UP, PAD_A, PAD_A, PAD_START}) {
         frames.push_back({{pad_button_down_event(b), pad_button_up_event(b)}, {}, 0, 0, pad});
     }
     ScriptedPlatform input(frames);

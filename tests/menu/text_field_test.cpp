@@ -110,8 +110,9 @@ TEST_F(FontTest, PickerOffersCapitalsDigitsSignsOfTheGlyphsTheFontHas) {
     for (char c : letters) codes.push_back(GlyphCode(c));
     std::sort(codes.begin(), codes.end());
     for (int k = 0; k < FONT_GLYPHS; ++k) ASSERT_EQ(codes[k], FONT_FIRST_CODE + k) << "glyph " << k;
-    EXPECT_EQ(std::string(letters, 36), "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
-    EXPECT_EQ(letters[FONT_GLYPHS - 1], '\xF9') << "the last Czech letter closes the round";
+    EXPECT_EQ(std::string(letters, 52), "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    EXPECT_EQ(std::string(letters + 67, 10), "0123456789") << "the Czech letters, then the digits";
+    EXPECT_EQ(letters[FONT_GLYPHS - 1], '~') << "the last of the rest closes the round";
 }
 
 struct PickerCase {
@@ -163,8 +164,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         PickerCase{"StartAloneEndsWithTheTextAsItWas", "hi", {}, 50, 100, "hi"},
         PickerCase{"AAcceptsTheFirstLetter", "", {A}, 50, 100, "A"},
-        PickerCase{"UpTurnsToTheNextAndTheLetterStaysAfterAccepting", "", {UP, A, RIGHT}, 50, 100, "BB"},
-        PickerCase{"DownFromTheFirstWrapsToTheLast", "", {DOWN, A}, 50, 100, "\xF9"},
+        PickerCase{"UpTurnsToTheNextAndEachNewLetterStartsAtA", "", {UP, A, RIGHT}, 50, 100, "BA"},
+        PickerCase{"DownFromTheFirstWrapsToTheLast", "", {DOWN, A}, 50, 100, "~"},
         PickerCase{"UpFromTheLastWrapsToTheFirst", "", {DOWN, UP, A}, 50, 100, "A"},
         PickerCase{"BAndLeftRemoveAsBackspace", "wxyz", {B, LEFT}, 50, 100, "wx"},
         PickerCase{"RemovingFromNothingDoesNothing", "", {B, LEFT, A}, 50, 100, "A"},
@@ -172,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
         PickerCase{"CapacityHoldsTheTerminator", "", {A, A, A, A}, 3, 100, "AA"},
         PickerCase{"TooWideIsDroppedAtOnce", "", {A, A, A}, 50, 8, "AA"},
         PickerCase{"StickStepsOncePerPush", "", {stick_y(-20000), stick_y(-30000), stick_y(-10000), stick_y(0), stick_y(-20000), A}, 50, 100, "C"},
-        PickerCase{"StickDownStepsBack", "", {stick_y(20000), stick_y(0), stick_y(20000), A}, 50, 100, "\xFA"},
+        PickerCase{"StickDownStepsBack", "", {stick_y(20000), stick_y(0), stick_y(20000), A}, 50, 100, "}"},
         PickerCase{"StickBelowHalfDoesNothing", "", {stick_y(-16000), stick_y(0), stick_y(16000), A}, 50, 100, "A"},
         PickerCase{"StickRightAcceptsAndLeftRemoves", "", {stick_x(20000), stick_x(0), stick_x(20000), stick_x(-20000)}, 50, 100, "A"},
         PickerCase{"OtherSticksDoNothing", "", {pad_axis_event(PAD_RIGHT_Y, -30000), pad_axis_event(PAD_RIGHT_X, 30000), A}, 50, 100, "A"},
@@ -220,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
                    joined({then_idle(DOWN, 599), then_idle(pad_button_up_event(PAD_DPAD_DOWN), 600), {A}}),
                    50,
                    100,
-                   "\xFA"},
+                   "}"},
         PickerCase{"StickHeldRepeatsUntilItComesBack",
                    "",
                    joined({then_idle(stick_y(-20000), 799), then_idle(stick_y(0), 600), {A}}),
@@ -306,7 +307,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, WaitingLetter,
     testing::Values(
         ShownCase{"ShownAtOnceWhenAPadIsConnected", {}, {1, 1, 1, 1, 1, 0}},
-        ShownCase{"AfterTheTextAndBackAfterTurning", {{{UP}, {}}, {{A}, {}}, {{DOWN}, {}}}, {1, 1, 1, 1, 1, 1, 1, 1, 0}},
+        // Up to B, taken: the next letter waits after it, at A again.
+        ShownCase{"AfterTheTextAndAtAAgainAfterTaking", {{{UP}, {}}, {{A}, {}}}, {1, 1, 1, 1, 1, 1, 1, 1, 0}},
         ShownCase{"BlinksOff", std::vector<InputFrame>(600), {0, 0, 0, 0, 0, 0}},
         ShownCase{"TypingBringsBackTheBar", {{{key_down_event(SDLK_x, 'x'), key_up_event(SDLK_x)}, {}}}, {1, 1, 1, 1, 0}}),
     [](const testing::TestParamInfo<ShownCase>& info) { return std::string(info.param.name); });

@@ -141,6 +141,46 @@ TEST_F(Playback, ARunLeftInItsFirstLevelPlaysToItsEnd) {
     EXPECT_EQ(p.err.find("recording"), std::string::npos) << p.err;
 }
 
+// A run recorded under the player's own controls plays back exactly under anyone else's: the
+// recording carries its controls. Here Escape, held for a while, does nothing (Q leaves), D
+// speeds up in place of the right arrow, and fire toggles.
+TEST_F(Playback, ARunUnderReboundControlsPlaysTheSameUnderAnyOther) {
+    write_game_folder(true);
+    test::write_file("kelpwar.cfg", "bind leave key:q\nbind faster key:d\nbind fire key:space\nfire_toggle yes\n");
+    std::vector<InputFrame> frames = {press(SDLK_RETURN), InputFrame{}, InputFrame{{key_down_event(SDLK_SPACE)}, {}}};
+    for (int f = 0; f < 30; ++f) {
+        InputFrame frame;
+        if (f == 3 || f == 12) frame.events.push_back(key_down_event(SDLK_SPACE));  // firing on, then off
+        if (f >= 5 && f < 15) frame.held.push_back(SDLK_ESCAPE);
+        if (f >= 8) frame.held.push_back(SDLK_d);
+        frames.push_back(frame);
+    }
+    frames.push_back(InputFrame{{}, {SDLK_q}});
+    frames.push_back(InputFrame{{key_down_event(SDLK_SPACE)}, {}});  // the game over screen
+    type_name_and_leave(frames, "Kelp");
+    leave_menu(frames);
+    const std::string path = record(frames);
+    ASSERT_FALSE(path.empty());
+    const std::string bytes = test::read_file(path);
+    EXPECT_NE(bytes.find("\ncontrol bind leave key:q\n"), std::string::npos);
+    EXPECT_NE(bytes.find("\ncontrol fire_toggle yes\n"), std::string::npos);
+    Recording r;
+    std::string error;
+    ASSERT_TRUE(read_recording(bytes, r, error)) << error;
+    ASSERT_TRUE(r.ended);
+    EXPECT_GT(r.items.back().frame, 30) << "Escape left the level";
+    const std::string played = "Played the whole run: it ended at frame " + std::to_string(r.items.back().frame) +
+                               " of the last level";
+    // With the defaults (Escape leaves), and with controls that differ in every way the run used.
+    for (const char* watchers_config : {"", "bind leave key:d\nbind faster key:q\nbind fire key:escape\n"}) {
+        test::write_file("kelpwar.cfg", watchers_config);
+        const Played p = play({"--time", path});
+        EXPECT_EQ(p.status, 0) << p.err;
+        EXPECT_TRUE(has_line(p.out, played)) << watchers_config << "\n"
+                                             << p.out << p.err;
+    }
+}
+
 // A recording changed on its way, or a game changed since: each refused with its line.
 struct Bad {
     const char* name;
@@ -184,8 +224,8 @@ INSTANTIATE_TEST_SUITE_P(
     Changes, BadRecording,
     testing::Values(
         // A recording of the layout before this one: refused by its first line, not in mid-run.
-        Bad{"OlderFormat", [](std::string& p) { edit(p, "kelpwar-run 2\n", "kelpwar-run 1\n"); }, false,
-            "Cannot play the recording PATH: the recording is of format 1; this game reads format 2", 1},
+        Bad{"OlderFormat", [](std::string& p) { edit(p, "kelpwar-run 3\n", "kelpwar-run 2\n"); }, false,
+            "Cannot play the recording PATH: the recording is of format 2; this game reads format 3", 1},
         Bad{"OtherGameVersion", [](std::string& p) { edit(p, std::string("game ") + KELPWAR_VERSION + "\n", "game 0.0.1\n"); },
             false, VERSION_LINE.c_str(), 1},
         Bad{"SettingsChanged", [](std::string&) { test::write_file("SCRIPT/misc.scr", "laser 4\n"); }, false,

@@ -43,7 +43,7 @@ RunHeader sample_header() {
 }
 
 const char* const SAMPLE_HEADER_TEXT =
-    "kelpwar-run 2\n"
+    "kelpwar-run 3\n"
     "game 1.2.3\n"
     "content 0123456789abcdef\n"
     "options effects 1 0 sound 1\n"
@@ -53,6 +53,22 @@ const char* const SAMPLE_HEADER_TEXT =
     "top 900 3 416461\n"
     "top 500 2 426f\n"
     "top 0 0 -\ntop 0 0 -\ntop 0 0 -\ntop 0 0 -\ntop 0 0 -\ntop 0 0 -\ntop 0 0 -\ntop 0 0 -\n"
+    "control pad_aim_speed 100\n"
+    "control pad_aim_invert no\n"
+    "control pad_swap_sticks no\n"
+    "control fire_toggle no\n"
+    "control confirm_leave no\n"
+    "control bind slower key:left pad:dpleft pad:leftx-\n"
+    "control bind faster key:right pad:dpright pad:leftx+\n"
+    "control bind fire mouse:left pad:a pad:righttrigger\n"
+    "control bind plane mouse:right mouse:middle pad:x pad:lefttrigger\n"
+    "control bind weapon key:tab pad:y pad:rightshoulder\n"
+    "control bind pause key:p pad:start\n"
+    "control bind leave key:escape pad:back\n"
+    "control bind up key:up pad:dpup pad:lefty-\n"
+    "control bind down key:down pad:dpdown pad:lefty+\n"
+    "control bind choose key:return pad:a pad:start\n"
+    "control bind back key:escape pad:b\n"
     "input\n";
 
 // An event whose every byte is first set to rubbish, so that only what is assigned counts.
@@ -510,13 +526,16 @@ INSTANTIATE_TEST_SUITE_P(
                                                11),
                 "not a Kelpwar recording"},
         NotOurs{"FirstLineTooLong", std::string(600, 'k') + "\n", "not a Kelpwar recording"},
-        // Format 1 read the same lines in another order and held other answers.
+        // Format 1 read the same lines in another order and held other answers; format 2 played
+        // every run under the controls of the one who watched it.
         NotOurs{"FormatOne", with_header_line(1, "kelpwar-run 1"),
-                "the recording is of format 1; this game reads format 2"},
-        NotOurs{"FormatThree", with_header_line(1, "kelpwar-run 3"),
-                "the recording is of format 3; this game reads format 2"},
+                "the recording is of format 1; this game reads format 3"},
+        NotOurs{"FormatTwo", with_header_line(1, "kelpwar-run 2"),
+                "the recording is of format 2; this game reads format 3"},
+        NotOurs{"FormatFour", with_header_line(1, "kelpwar-run 4"),
+                "the recording is of format 4; this game reads format 3"},
         NotOurs{"FormatNineHundred", with_header_line(1, "kelpwar-run 900"),
-                "the recording is of format 900; this game reads format 2"},
+                "the recording is of format 900; this game reads format 3"},
         NotOurs{"GameWithoutVersion", with_header_line(2, "game"), "line 2 of the header should read: game <version>"},
         NotOurs{"GameTwoWords", with_header_line(2, "game 1 2"), "line 2 of the header should read: game <version>"},
         NotOurs{"LinesInTheWrongOrder", with_header_line(2, "content 0123456789abcdef"),
@@ -555,14 +574,31 @@ INSTANTIATE_TEST_SUITE_P(
         NotOurs{"PointerOneNumber", with_header_line(7, "pointer 321"), "line 7 of the header should read: pointer <x> <y>"},
         NotOurs{"PointerNotANumber", with_header_line(7, "pointer here -4"), "line 7 of the header should read: pointer <x> <y>"},
         NotOurs{"NoPointer", without_header_line(7), "line 7 of the header should read: pointer <x> <y>"},
-        NotOurs{"NineTopLines", without_header_line(17), "line 17 of the header should read: the whole header before input"},
+        NotOurs{"NineTopLines", without_header_line(17), "line 17 of the header should read: top <score> <level> <name>"},
+        NotOurs{"NineTopLinesNoControls",
+                [] {
+                    const std::string h = without_header_line(17);
+                    return h.substr(0, h.find("control ")) + "input\n";
+                }(),
+                "line 17 of the header should read: the whole header before input"},
         NotOurs{"InputFirst", with_header_line(2, "input"), "line 2 of the header should read: the whole header before input"},
         NotOurs{"InputWithAWord", with_header_line(18, "input now"),
                 "line 18 of the header should read: the whole header before input"},
-        NotOurs{"ElevenTopLines", with_header_line(18, "top 0 0 -") + "input\n", "line 18 of the header should read: input"},
-        NotOurs{"LineTooLong", with_header_line(2, "game " + std::string(600, '1')),
-                "line 2 of the header is longer than any line of a recording"},
-        NotOurs{"CutInTheHeader", std::string(SAMPLE_HEADER_TEXT).substr(0, 40), "the recording's header is cut short"}));
+        NotOurs{"ElevenTopLines", with_header_line(18, "top 0 0 -"), "line 18 of the header should read: control <setting> or input"},
+        NotOurs{"ControlOfNoSetting", with_header_line(20, "control bind jump key:j"),
+                "line 20 of the header: bind: no action is called 'jump' (slower, faster, fire, plane, weapon, pause, leave, "
+                "up, down, choose, back)"},
+        NotOurs{"ControlOutOfRange", with_header_line(18, "control pad_aim_speed 900"),
+                "line 18 of the header: pad_aim_speed takes a whole number from 50 to 200, not '900'"},
+        NotOurs{"ControlLinesPastTheMost", [] {
+                    std::string h = SAMPLE_HEADER_TEXT;
+                    const size_t input = h.rfind("input\n");
+                    std::string more;
+                    for (int i = 0; i < MAX_CONTROL_LINES; ++i) more += "control fire_toggle no\n";
+                    return h.insert(input, more);
+                }(),
+                "line " + std::to_string(18 + MAX_CONTROL_LINES) + " of the header should read: input"},
+        NotOurs{"LineTooLong", with_header_line(2, "game " + std::string(600, '1')), "line 2 of the header is longer than any line of a recording"}, NotOurs{"CutInTheHeader", std::string(SAMPLE_HEADER_TEXT).substr(0, 40), "the recording's header is cut short"}));
 
 TEST(TooLargeFile, IsNotARecording) {
     Recording r;

@@ -375,7 +375,7 @@ TEST_F(Unrecorded, TheGameFolderIsReadOnly) {
 // reads up to where it was cut.
 TEST_F(Unrecorded, TheDiskFillsMidRun) {
     write_game_folder(true);
-    constexpr rlim_t LIMIT = 1200;
+    constexpr rlim_t LIMIT = 2000;  // the header, then about a thousand bytes of input
     // Keys change every third frame: the input grows past the limit well before the end.
     std::vector<InputFrame> frames = session_leaving_level_one(900, 900, SDLK_F12, "Kelp");
     for (size_t f = 10; f < 800; f += 3) frames[f].held.push_back(SDLK_F11);

@@ -55,6 +55,14 @@ protected:
     test::TempFolder folder_;
 };
 
+// The player's sound_volume sets every channel, in percent of the mixer's whole volume.
+TEST_F(Sound, EffectsVolumeIsThePlayersPercent) {
+    for (const auto& [percent, volume] : {std::pair{100, MIX_MAX_VOLUME}, {50, 64}, {0, 0}, {130, MIX_MAX_VOLUME}}) {
+        set_effects_volume(percent);
+        for (int channel : {CHANNEL_SCREENS, 0, 5}) EXPECT_EQ(Mix_Volume(channel, -1), volume) << percent;
+    }
+}
+
 TEST_F(Sound, LoadsWithItsLine) {
     test::CapturedOutput output;
     Mix_Chunk* chunk = load_sound("shot.wav");

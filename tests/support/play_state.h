@@ -31,6 +31,7 @@ namespace test {
 inline void reset_play_state() {
     SDL_Surface* display = screen;
     reset_run_state();
+    player_config = PlayerConfig();  // the default controls and settings
     // The tests play as a later level of a run does: every entry of the image set as a level's
     // free leaves it (no picture, one frame), not as at program start, when an entry holds no
     // frames at all.

@@ -221,6 +221,7 @@ void reset_globals() {
     score = heat = laser_energy = enemy_plane_interval = show_remaining = 0;
     launch_options = LaunchOptions{};
     settings = GameSettings{};
+    player_config = PlayerConfig();
     menu_loaded = 0;
     reset_game_rand(1);
 }
