@@ -282,13 +282,14 @@ int play_recording(const std::string& path, PlayMode mode, uint32_t at_ms) {
         std::fprintf(stderr, "Refused to play the recording %s: %s\n", path.c_str(), refused.c_str());
         return 1;
     }
+    // The run is played with the controls it was recorded with, not the watcher's, whether it is
+    // watched or timed.
+    ControlsSwap controls(recording.header.controls);
     if (mode == PlayMode::WATCH) return watch_recording(recording, path, at_ms);
     set_up_recorded_run(recording.header);
 
     RunPlayer player(recording, mode, &platform());
     {
-        // The run is played with the controls it was recorded with, not the watcher's.
-        ControlsSwap controls(h.controls);
         PlatformSwap swap(player);
         try {
             play_run(&player, TopTenFile::UNTOUCHED);
