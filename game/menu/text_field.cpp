@@ -171,8 +171,19 @@ void ReadTextWith(SDL_Surface* dest, const BitmapFont& font, int x, int y, int m
         return PadEdit::NONE;
     };
 
-    // The letter picker held up (1) or down (-1) by the d-pad or the stick, and when it turns on.
-    int held_way = 0;
+    // The letter picker held up (1) or down (-1), by the d-pad and by the stick each on its own:
+    // what one sends never lets go of the other's hold (a stick resting near its centre keeps
+    // sending small motions while the thumb is on the d-pad). The last to be pushed leads; when it
+    // lets go, one still held turns the letter on. The keys type and hold nothing here.
+    enum HoldSource { DPAD_HOLD,
+                      STICK_HOLD,
+                      HOLD_SOURCES };
+    int held[HOLD_SOURCES] = {};
+    int leading = DPAD_HOLD;
+    auto held_way = [&] {
+        const int other = leading == DPAD_HOLD ? STICK_HOLD : DPAD_HOLD;
+        return held[leading] != 0 ? held[leading] : held[other];
+    };
     uint32_t repeat_at = 0;
     auto turn_letter = [&](int way) {
         letter = (letter + letter_count + (way > 0 ? 1 : -1)) % letter_count;
@@ -199,16 +210,17 @@ void ReadTextWith(SDL_Surface* dest, const BitmapFont& font, int x, int y, int m
         }
         if (have_event && event.type == SDL_JOYBUTTONUP) {
             have_event = false;
-            if ((event.jbutton.button == PAD_DPAD_UP && held_way > 0) ||
-                (event.jbutton.button == PAD_DPAD_DOWN && held_way < 0))
-                held_way = 0;
+            if ((event.jbutton.button == PAD_DPAD_UP && held[DPAD_HOLD] > 0) ||
+                (event.jbutton.button == PAD_DPAD_DOWN && held[DPAD_HOLD] < 0))
+                held[DPAD_HOLD] = 0;
         }
         if (have_event && (event.type == SDL_JOYBUTTONDOWN || event.type == SDL_JOYAXISMOTION)) {
             // Each pad event acts once: unlike a key press it is not read again on later passes.
             have_event = false;
             const PadEdit action = pad_edit(event);
-            // The stick back near the centre lets go of the picker it held.
-            if (event.type == SDL_JOYAXISMOTION && event.jaxis.axis == PAD_LEFT_Y && stick_y.pushed == 0) held_way = 0;
+            // The stick back near the centre lets go of the hold it had, and of no other.
+            const HoldSource source = event.type == SDL_JOYAXISMOTION ? STICK_HOLD : DPAD_HOLD;
+            if (source == STICK_HOLD && event.jaxis.axis == PAD_LEFT_Y && stick_y.pushed == 0) held[STICK_HOLD] = 0;
             if (action == PadEdit::FINISH) break;
             if (action != PadEdit::NONE) {
                 // While the waiting letter is hidden, the first press only shows it: nothing unseen
@@ -217,9 +229,10 @@ void ReadTextWith(SDL_Surface* dest, const BitmapFont& font, int x, int y, int m
                 if (action == PadEdit::REMOVE) edit(BACKSPACE);
                 if (action == PadEdit::ACCEPT && shown) edit(static_cast<unsigned char>(letters[letter]));
                 if (action == PadEdit::NEXT_LETTER || action == PadEdit::PREVIOUS_LETTER) {
-                    held_way = action == PadEdit::NEXT_LETTER ? 1 : -1;
+                    held[source] = action == PadEdit::NEXT_LETTER ? 1 : -1;
+                    leading = source;
                     repeat_at = platform().ticks() + PICKER_REPEAT_DELAY_MS;
-                    if (shown) turn_letter(held_way);
+                    if (shown) turn_letter(held[source]);
                 }
                 picking = letter_count > 0;
                 cursor_on = true;
@@ -229,8 +242,9 @@ void ReadTextWith(SDL_Surface* dest, const BitmapFont& font, int x, int y, int m
             }
         }
         uint32_t now = platform().ticks();
-        if (held_way != 0 && picking && now >= repeat_at) {
-            turn_letter(held_way);
+        const int way = held_way();
+        if (way != 0 && picking && now >= repeat_at) {
+            turn_letter(way);
             repeat_at = now + PICKER_REPEAT_MS;
             cursor_on = true;
             blink_deadline = now + BLINK_MS;
