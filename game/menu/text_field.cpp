@@ -19,12 +19,16 @@ constexpr uint32_t BLINK_MS = 500;
 // repeat, then at a pace an eye can follow.
 constexpr uint32_t PICKER_REPEAT_DELAY_MS = SDL_DEFAULT_REPEAT_DELAY;
 constexpr uint32_t PICKER_REPEAT_MS = 100;
-constexpr int PAD_HINT_MARGIN = 4;  // pixels between the pad's hint and the screen's foot
-// How a pad enters letters, shown under a field while a pad is connected: the first that fits
-// the screen's width.
-const char* const PAD_HINTS[] = {
-    "PAD: UP/DOWN PICKS A LETTER, A TAKES IT, B ERASES, START ENDS",
-    "UP/DOWN LETTER  A TAKE  B ERASE  START END",
+constexpr int PAD_HINT_MARGIN = 4;    // pixels between the pad's hint and the screen's foot
+constexpr int PAD_HINT_LINE_GAP = 2;  // pixels between the hint's lines
+constexpr int PAD_HINT_LINES = 2;
+// How a pad enters letters, shown under a field while a pad is connected: the first whose every
+// line fits the screen's width, in one or two lines (a second line may be null). The shipped menu
+// font is too wide for the one-line forms on a 640-pixel screen.
+const char* const PAD_HINTS[][PAD_HINT_LINES] = {
+    {"PAD: UP/DOWN PICKS A LETTER, A TAKES IT, B ERASES, START ENDS", nullptr},
+    {"UP/DOWN LETTER  A TAKE  B ERASE  START END", nullptr},
+    {"PAD: UP/DOWN PICKS A LETTER,", "A TAKES IT, B ERASES, START ENDS"},
 };
 
 // Every glyph of a complete font once, in the pad's picking order. The Czech letters are a
@@ -111,12 +115,25 @@ void ReadTextWith(SDL_Surface* dest, const BitmapFont& font, int x, int y, int m
 
     // A pad's player is told how it enters letters, at the foot of the screen, clear of the field.
     if (pad.connected > 0 && letter_count > 0) {
-        const int hint_y = dest->h - font.height - PAD_HINT_MARGIN;
-        for (const char* hint : PAD_HINTS) {
-            if (hint_y <= int64_t(y) + font.height || MeasureTextWith(font, hint) > dest->w) continue;
-            WriteCentredWith(dest, font, hint_y, hint);
-            SDL_Rect line = {0, Sint16(hint_y), Uint16(dest->w), Uint16(font.height)};
-            update_on_screen(dest, line);
+        for (const auto& hint : PAD_HINTS) {
+            int lines = 0;
+            bool fits = true;
+            for (const char* line : hint) {
+                if (!line) continue;
+                lines += 1;
+                fits = fits && MeasureTextWith(font, line) <= dest->w;
+            }
+            const int64_t height = int64_t(lines) * font.height + int64_t(lines - 1) * PAD_HINT_LINE_GAP;
+            const int64_t top = int64_t(dest->h) - PAD_HINT_MARGIN - height;
+            if (!fits || top <= int64_t(y) + font.height) continue;
+            int64_t line_y = top;
+            for (const char* line : hint) {
+                if (!line) continue;
+                WriteCentredWith(dest, font, int(line_y), line);
+                line_y += font.height + PAD_HINT_LINE_GAP;
+            }
+            SDL_Rect drawn = {0, Sint16(top), Uint16(dest->w), Uint16(height)};
+            update_on_screen(dest, drawn);
             break;
         }
     }
