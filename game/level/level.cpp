@@ -311,6 +311,7 @@ void run_level_frame(LevelLoop& loop, bool paced) {
     draw_crosshair(distance > range ? CROSSHAIR_OUT_OF_RANGE : CROSSHAIR_IN_RANGE);
 
     draw_panel(screen, vessel.current_weapon, vessel);
+    draw_too_hot(screen, vessel.current_weapon);
     if (screen) platform().flip(screen);
     if (frame_count < INT32_MAX) frame_count += 1;
     end_particle_frame();

@@ -88,6 +88,11 @@ void pad_crosshair_step(int32_t& x, int32_t& y, int16_t stick_x, int16_t stick_y
 void resolve_impacts(Submarine& sub);
 // Once per frame: the overheat warning, then heat falls by the cooling setting.
 void cool_cannon();
+// True while the weapon's next shot would be refused for the heat: the panel's fire lamp is off.
+bool gun_too_hot(int weapon_index);
+// While the gun is too hot, "TOO HOT" in the current font under the panel's heat gauge, so a
+// player holding fire knows why no shell leaves (drawn after the panel).
+void draw_too_hot(SDL_Surface* surface, int weapon_index);
 // Crosshair picture state (CROSSHAIR_IN_RANGE or CROSSHAIR_OUT_OF_RANGE) centred on the mouse.
 void draw_crosshair(int state);
 

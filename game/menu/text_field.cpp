@@ -19,12 +19,16 @@ constexpr uint32_t BLINK_MS = 500;
 // repeat, then at a pace an eye can follow.
 constexpr uint32_t PICKER_REPEAT_DELAY_MS = SDL_DEFAULT_REPEAT_DELAY;
 constexpr uint32_t PICKER_REPEAT_MS = 100;
-constexpr int PAD_HINT_MARGIN = 4;  // pixels between the pad's hint and the screen's foot
-// How a pad enters letters, shown under a field while a pad is connected: the first that fits
-// the screen's width.
-const char* const PAD_HINTS[] = {
-    "PAD: UP/DOWN PICKS A LETTER, A TAKES IT, B ERASES, START ENDS",
-    "UP/DOWN LETTER  A TAKE  B ERASE  START END",
+constexpr int PAD_HINT_MARGIN = 4;    // pixels between the pad's hint and the screen's foot
+constexpr int PAD_HINT_LINE_GAP = 2;  // pixels between the hint's lines
+constexpr int PAD_HINT_LINES = 2;
+// How a pad enters letters, shown under a field while a pad is connected: the first whose every
+// line fits the screen's width, in one or two lines (a second line may be null). The shipped menu
+// font is too wide for the one-line forms on a 640-pixel screen.
+const char* const PAD_HINTS[][PAD_HINT_LINES] = {
+    {"PAD: UP/DOWN PICKS A LETTER, A TAKES IT, B ERASES, START ENDS", nullptr},
+    {"UP/DOWN LETTER  A TAKE  B ERASE  START END", nullptr},
+    {"PAD: UP/DOWN PICKS A LETTER,", "A TAKES IT, B ERASES, START ENDS"},
 };
 
 // Every glyph of a complete font once, in the pad's picking order: the letters first, then the
@@ -113,12 +117,25 @@ void ReadTextWith(SDL_Surface* dest, const BitmapFont& font, int x, int y, int m
 
     // A pad's player is told how it enters letters, at the foot of the screen, clear of the field.
     if (pad.connected > 0 && letter_count > 0) {
-        const int hint_y = dest->h - font.height - PAD_HINT_MARGIN;
-        for (const char* hint : PAD_HINTS) {
-            if (hint_y <= int64_t(y) + font.height || MeasureTextWith(font, hint) > dest->w) continue;
-            WriteCentredWith(dest, font, hint_y, hint);
-            SDL_Rect line = {0, Sint16(hint_y), Uint16(dest->w), Uint16(font.height)};
-            update_on_screen(dest, line);
+        for (const auto& hint : PAD_HINTS) {
+            int lines = 0;
+            bool fits = true;
+            for (const char* line : hint) {
+                if (!line) continue;
+                lines += 1;
+                fits = fits && MeasureTextWith(font, line) <= dest->w;
+            }
+            const int64_t height = int64_t(lines) * font.height + int64_t(lines - 1) * PAD_HINT_LINE_GAP;
+            const int64_t top = int64_t(dest->h) - PAD_HINT_MARGIN - height;
+            if (!fits || top <= int64_t(y) + font.height) continue;
+            int64_t line_y = top;
+            for (const char* line : hint) {
+                if (!line) continue;
+                WriteCentredWith(dest, font, int(line_y), line);
+                line_y += font.height + PAD_HINT_LINE_GAP;
+            }
+            SDL_Rect drawn = {0, Sint16(top), Uint16(dest->w), Uint16(height)};
+            update_on_screen(dest, drawn);
             break;
         }
     }
@@ -173,8 +190,19 @@ void ReadTextWith(SDL_Surface* dest, const BitmapFont& font, int x, int y, int m
         return PadEdit::NONE;
     };
 
-    // The letter picker held up (1) or down (-1) by the d-pad or the stick, and when it turns on.
-    int held_way = 0;
+    // The letter picker held up (1) or down (-1), by the d-pad and by the stick each on its own:
+    // what one sends never lets go of the other's hold (a stick resting near its centre keeps
+    // sending small motions while the thumb is on the d-pad). The last to be pushed leads; when it
+    // lets go, one still held turns the letter on. The keys type and hold nothing here.
+    enum HoldSource { DPAD_HOLD,
+                      STICK_HOLD,
+                      HOLD_SOURCES };
+    int held[HOLD_SOURCES] = {};
+    int leading = DPAD_HOLD;
+    auto held_way = [&] {
+        const int other = leading == DPAD_HOLD ? STICK_HOLD : DPAD_HOLD;
+        return held[leading] != 0 ? held[leading] : held[other];
+    };
     uint32_t repeat_at = 0;
     auto turn_letter = [&](int way) {
         letter = (letter + letter_count + (way > 0 ? 1 : -1)) % letter_count;
@@ -201,16 +229,17 @@ void ReadTextWith(SDL_Surface* dest, const BitmapFont& font, int x, int y, int m
         }
         if (have_event && event.type == SDL_JOYBUTTONUP) {
             have_event = false;
-            if ((event.jbutton.button == PAD_DPAD_UP && held_way > 0) ||
-                (event.jbutton.button == PAD_DPAD_DOWN && held_way < 0))
-                held_way = 0;
+            if ((event.jbutton.button == PAD_DPAD_UP && held[DPAD_HOLD] > 0) ||
+                (event.jbutton.button == PAD_DPAD_DOWN && held[DPAD_HOLD] < 0))
+                held[DPAD_HOLD] = 0;
         }
         if (have_event && (event.type == SDL_JOYBUTTONDOWN || event.type == SDL_JOYAXISMOTION)) {
             // Each pad event acts once: unlike a key press it is not read again on later passes.
             have_event = false;
             const PadEdit action = pad_edit(event);
-            // The stick back near the centre lets go of the picker it held.
-            if (event.type == SDL_JOYAXISMOTION && event.jaxis.axis == PAD_LEFT_Y && stick_y.pushed == 0) held_way = 0;
+            // The stick back near the centre lets go of the hold it had, and of no other.
+            const HoldSource source = event.type == SDL_JOYAXISMOTION ? STICK_HOLD : DPAD_HOLD;
+            if (source == STICK_HOLD && event.jaxis.axis == PAD_LEFT_Y && stick_y.pushed == 0) held[STICK_HOLD] = 0;
             if (action == PadEdit::FINISH) break;
             if (action != PadEdit::NONE) {
                 // While the waiting letter is hidden, the first press only shows it: nothing unseen
@@ -222,9 +251,10 @@ void ReadTextWith(SDL_Surface* dest, const BitmapFont& font, int x, int y, int m
                     letter = 0;  // each new letter starts at A
                 }
                 if (action == PadEdit::NEXT_LETTER || action == PadEdit::PREVIOUS_LETTER) {
-                    held_way = action == PadEdit::NEXT_LETTER ? 1 : -1;
+                    held[source] = action == PadEdit::NEXT_LETTER ? 1 : -1;
+                    leading = source;
                     repeat_at = platform().ticks() + PICKER_REPEAT_DELAY_MS;
-                    if (shown) turn_letter(held_way);
+                    if (shown) turn_letter(held[source]);
                 }
                 picking = letter_count > 0;
                 cursor_on = true;
@@ -234,8 +264,9 @@ void ReadTextWith(SDL_Surface* dest, const BitmapFont& font, int x, int y, int m
             }
         }
         uint32_t now = platform().ticks();
-        if (held_way != 0 && picking && now >= repeat_at) {
-            turn_letter(held_way);
+        const int way = held_way();
+        if (way != 0 && picking && now >= repeat_at) {
+            turn_letter(way);
             repeat_at = now + PICKER_REPEAT_MS;
             cursor_on = true;
             blink_deadline = now + BLINK_MS;

@@ -264,7 +264,10 @@ void update_submarine(Submarine& sub, int left, int right, int fire, int switch_
     sub.screen_x = trunc_to_int(sub.x);
     sub.screen_y = trunc_to_int(sub.y);
 
-    // 5. Firing. The shot that brings the heat to the ceiling is itself refused by the launch.
+    // 5. Firing. The shot that would bring the heat to the ceiling is refused by the launch, and
+    // a refused shot adds no heat, though it still starts the reload: so fire held at the ceiling
+    // fires again as soon as the cannon has cooled enough for the next shot, instead of heating
+    // it back to the ceiling with every reload for as long as it is held.
     if (fire && in_range) {
         const int w = sub.current_weapon;
         const Weapon& weapon = weapon_at(w);
@@ -282,14 +285,15 @@ void update_submarine(Submarine& sub, int left, int right, int fire, int switch_
                 search_from = slot;
                 // With no free slot there is no shot, and so no heat for it.
                 const bool has_slot = slot != OVERFLOW_PROJECTILE;
+                const int32_t heat_before = heat;
                 if (add_heat == 1 && has_slot) {
                     heat = saturating_add(heat, weapon.zahrivani);
                     if (heat > settings.max_heat) heat = settings.max_heat;
                 }
                 set_shot_arc(sub);
-                if (has_slot)
-                    launch_projectile(slot, sub.screen_x, sub.screen_y, 0, direction, w, sub.aim_distance,
-                                      sub.shot_arc_b, sub.shot_arc_c, OWNER_PLAYER);
+                if (has_slot && !launch_projectile(slot, sub.screen_x, sub.screen_y, 0, direction, w, sub.aim_distance,
+                                                   sub.shot_arc_b, sub.shot_arc_c, OWNER_PLAYER))
+                    heat = heat_before;
                 if (has_timer)
                     sub.reload_until[w] =
                         clamp_to_int(static_cast<int64_t>(frame_count) + weapon.prodleva + bonus_effects.prodleva);

@@ -1,7 +1,8 @@
 // The shipped top-ten and high-score screens as the game draws them: every column of the table
 // stays inside its row's band for every level number the campaign can reach, and the entry screen
-// shows the score inside its plate between the name field and the frame. Each screen drawn is
-// kept as a picture in the build's artifacts/screens.
+// shows the score inside its plate between the name field and the frame; with a pad connected, the
+// code and name fields tell how the pad enters letters below the plate. Each screen drawn is kept
+// as a picture in the build's artifacts/screens.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -193,5 +194,59 @@ TEST_F(MenuScreens, HighScoreEntryShowsTheScoreInsideThePlateBelowTheField) {
     EXPECT_GE(name.left, menu_.high_souradnice[0]);
     EXPECT_LT(name.bottom, border);
 }
+
+// With a pad connected, the code field and the name entry say at the foot of the screen, in the
+// menu's font, how the pad enters letters: inside the screen and below the plate of the picture.
+enum class Field { CODE,
+                   NAME };
+const char* name_of(Field field) { return field == Field::CODE ? "CodeField" : "NameEntry"; }
+void PrintTo(Field field, std::ostream* out) { *out << name_of(field); }
+
+class PadHintOnScreen : public MenuScreens, public testing::WithParamInterface<Field> {};
+
+TEST_P(PadHintOnScreen, ShowsBelowThePlate) {
+    const bool code = GetParam() == Field::CODE;
+    SDL_Surface* picture = code ? menu_.code : menu_.high_score;
+    ASSERT_NE(picture, nullptr);
+    const PadState pad = pad_holding({});
+    // The code button chosen with A (its release is the field's first event), or the entry
+    // opened after a run; then A takes a letter and Start ends the field.
+    std::vector<InputFrame> frames;
+    if (code) frames.push_back({{pad_button_down_event(PAD_A)}, {}, 0, 0, pad});
+    frames.push_back({{pad_button_up_event(PAD_A)}, {}, 0, 0, pad});
+    frames.push_back({{pad_button_down_event(PAD_A)}, {}, 0, 0, pad});
+    frames.push_back({{pad_button_down_event(PAD_START)}, {}, 0, 0, pad});
+    ScriptedPlatform input(frames);
+    {
+        test::CapturedOutput quiet;
+        if (code) {
+            menu_.selected = BUTTON_CODE;
+            copy_bounded(level_table[0].code, "A");
+            EXPECT_EQ(run_menu(menu_, screen), MENU_START_RUN);
+        } else {
+            score = 1234567;
+            enter_high_score(menu_, screen, TopTenFile::UNTOUCHED);
+        }
+    }
+    EXPECT_FALSE(input.ran_out());
+    keep(code ? "code-entry-pad" : "highscore-entry-pad");
+    // The plate's lowest row down the middle column: the last light one above the dark sea.
+    int plate_bottom = picture->h - 1;
+    auto light = [&](int y) {
+        const SDL_Color c = colour_of(picture, 320, y);
+        return std::max({c.r, c.g, c.b}) > 150;
+    };
+    while (plate_bottom > 0 && !light(plate_bottom)) --plate_bottom;
+    ASSERT_GT(plate_bottom, menu_.c_pos[1]);
+    const Box hint = drawn_in(picture, 0, plate_bottom + 1, screen->w - 1, screen->h - 1);
+    ASSERT_FALSE(hint.empty()) << "nothing at the foot of the screen";
+    EXPECT_GT(hint.top, plate_bottom + MARGIN) << hint;
+    EXPECT_GE(hint.left, MARGIN) << hint;
+    EXPECT_LE(hint.right, screen->w - 1 - MARGIN) << hint;
+    EXPECT_GT(hint.right - hint.left, screen->w / 2) << "not a line of text: " << hint;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, PadHintOnScreen, testing::Values(Field::CODE, Field::NAME),
+                         [](const testing::TestParamInfo<Field>& info) { return std::string(name_of(info.param)); });
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The level loop: end tests, the frame's event rule, the crosshair and the pacing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -225,6 +226,41 @@ TEST_F(LevelLoop, ClickThatAnswersThePrepareScreenDoesNotFire) {
     EXPECT_EQ(play_level(), LEVEL_LOST);
     EXPECT_FALSE(input.ran_out());
     EXPECT_EQ(launched_projectile_count() - before, 0);
+}
+
+// Held on a point in range, the left button fires as often as the gun can for as long as it is
+// held: the gun of the first level (heat 14 a shell, a shell every 8 frames, 1 of cooling a frame,
+// a ceiling of 200) heats more than it cools and reaches the ceiling in about six seconds. A shell
+// the heat refuses adds no heat, so shells keep leaving whenever the cannon has cooled enough.
+TEST_F(LevelLoop, HeldFireKeepsFiringPastTheHeatCeiling) {
+    ready_vessel();
+    test::monster_that_never_comes();
+    weapons[0].zahrivani = 14;
+    weapons[0].prodleva = 8;
+    settings.max_heat = 200;
+    settings.cooling = 1;
+    heat = 0;
+    constexpr int SECOND = 40;  // frames
+    std::vector<InputFrame> frames = {frame({}, {}, 320, 240), frame({button_down_event(1, 320, 240)}, {}, 320, 240)};
+    frames.resize(size_t(20 * SECOND + 2), frame({}, {}, 320, 240));
+    ScriptedPlatform input(level_input(frames));
+    LoopState loop{};
+    start_level_loop(loop);
+    std::vector<int> shots_in_second;
+    int32_t hottest = 0;
+    for (int second = 0; second < 20; ++second) {
+        const int before = launched_projectile_count();
+        for (int f = 0; f < SECOND; ++f) {
+            run_level_frame(loop, true);
+            hottest = std::max(hottest, heat);
+        }
+        shots_in_second.push_back(launched_projectile_count() - before);
+    }
+    EXPECT_EQ(loop.end_state, LEVEL_PLAYING);
+    EXPECT_LT(hottest, settings.max_heat) << "a refused shell heated the cannon";
+    // Every second after the ceiling still sends shells: about one every two reloads.
+    for (int second = 8; second < 20; ++second)
+        EXPECT_GE(shots_in_second[size_t(second)], 2) << "second " << second << " of the hold";
 }
 
 // Where the pointer was, frame by frame: a press aims at its own place, the crosshair goes where

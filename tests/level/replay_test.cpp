@@ -176,8 +176,8 @@ INSTANTIATE_TEST_SUITE_P(
                    300,
                    "outcome 2 frames 63 score 100 heat 1 launched 3 angle 154.329 speed 1.5402 weapon 2 lives 10 "
                    "killed 2"},
-        // Holds the button down until the cannon is at its ceiling, slows down with the left
-        // arrow, then leaves with Escape while monsters are still to come.
+        // Holds the button down past the heat ceiling (shells leave again as the cannon cools),
+        // slows down with the left arrow, then leaves with Escape while monsters are still to come.
         ReplayCase{"LeavesWithEscape", 9,
                    [](Recording& r) {
                        r.hold(SDLK_RIGHT, 1, 60);
@@ -189,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
                        r.hold(SDLK_ESCAPE, 220, 220);
                    },
                    260,
-                   "outcome 1 frames 221 score 100 heat 4 launched 7 angle 274.203 speed 0.0000 weapon 2 lives 10 "
+                   "outcome 1 frames 221 score 100 heat 0 launched 10 angle 274.203 speed 0.0000 weapon 2 lives 10 "
                    "killed 2"}),
     [](const testing::TestParamInfo<ReplayCase>& info) { return std::string(info.param.name); });
 

@@ -233,29 +233,77 @@ INSTANTIATE_TEST_SUITE_P(
                    joined({then_idle(UP, 10), then_idle(pad_button_up_event(PAD_DPAD_DOWN), 649), then_idle(pad_button_up_event(PAD_DPAD_UP), 600), {A}}),
                    50,
                    100,
-                   "D"}),
+                   "D"},
+        // Each source holds its own repeat: what another one sends meanwhile (a resting stick's
+        // small motions near its centre, a button or key let go) does not end it.
+        PickerCase{"DpadHeldOutlastsAStickRestingNearItsCentre",
+                   "",
+                   joined({then_idle(UP, 99), then_idle(stick_y(300), 699), then_idle(pad_button_up_event(PAD_DPAD_UP), 600), {A}}),
+                   50,
+                   100,
+                   "E"},
+        PickerCase{"StickHeldOutlastsTheDpadLetGo",
+                   "",
+                   joined({then_idle(stick_y(-20000), 99), then_idle(pad_button_up_event(PAD_DPAD_UP), 699), then_idle(stick_y(0), 600), {A}}),
+                   50,
+                   100,
+                   "E"},
+        PickerCase{"DpadStillHeldTurnsOnWhenTheStickLetsGo",
+                   "",
+                   joined({then_idle(UP, 99), then_idle(stick_y(20000), 99), then_idle(stick_y(0), 599), then_idle(pad_button_up_event(PAD_DPAD_UP), 600), {A}}),
+                   50,
+                   100,
+                   "C"},
+        PickerCase{"DpadHeldOutlastsAKeyLetGo",
+                   "",
+                   joined({then_idle(UP, 99), then_idle(key_up_event(SDLK_UP), 699), then_idle(pad_button_up_event(PAD_DPAD_UP), 600), {A}}),
+                   50,
+                   100,
+                   "E"}),
     [](const testing::TestParamInfo<PickerCase>& info) { return std::string(info.param.name); });
 
-// With a pad connected the field says, at the foot of the screen, how the pad enters letters;
-// without one it says nothing there.
-TEST_F(FontTest, APadsPlayerIsToldHowItEntersLetters) {
-    font_fixture::write_complete_font("font.bmp", 3);
+// With a pad connected the field says, at the foot of the screen, how the pad enters letters: on
+// one line where the font is narrow enough, on two where it is as wide as the game's menu font (a
+// letter 18 pixels wide, 32 high); without a pad it says nothing there.
+struct HintCase {
+    const char* name;
+    int glyph_width, glyph_height;
+    int lines;
+};
+
+class PadHint : public FontTest, public testing::WithParamInterface<HintCase> {};
+
+TEST_P(PadHint, TellsAPadsPlayerHowItEntersLetters) {
+    const HintCase& c = GetParam();
+    font_fixture::write_complete_font("font.bmp", c.glyph_width, c.glyph_height);
     SetCurrentFont(load("font.bmp"));
+    const int line_height = current_font.height + 2;  // a line and the gap above the next
     for (const bool pad_at_open : {true, false}) {
         SCOPED_TRACE(pad_at_open ? "a pad connected" : "no pad");
         SDL_FillRect(screen, nullptr, 0);
         ScriptedPlatform input(picking({}, pad_at_open));
         char text[10] = "";
-        ReadText(screen, 100, 200, 100, text, sizeof text);
-        int inked = 0;
-        for (int y = screen->h - current_font.height - 4; y < screen->h; ++y)
-            for (int x = 0; x < screen->w; ++x) inked += pixel(x, y) == colour(font_fixture::INK) ? 1 : 0;
-        if (pad_at_open)
-            EXPECT_GT(inked, 100) << "a line of text at the foot of the screen";
-        else
-            EXPECT_EQ(inked, 0);
+        ReadText(screen, 100, 100, 100, text, sizeof text);
+        // The ink in each line's band, counted up from the foot, and above the hint.
+        std::vector<int> inked(3, 0);
+        for (int y = 150; y < screen->h; ++y) {
+            const int band = std::min((screen->h - 4 - y + line_height - 1) / line_height, 3) - 1;
+            for (int x = 0; x < screen->w; ++x)
+                if (pixel(x, y) == colour(font_fixture::INK)) inked[size_t(band < 0 ? 0 : band)] += 1;
+        }
+        for (int line = 0; line < 2; ++line) {
+            if (pad_at_open && line < c.lines)
+                EXPECT_GT(inked[size_t(line)], 100) << "no text on line " << line << " from the foot";
+            else
+                EXPECT_EQ(inked[size_t(line)], 0) << "text on line " << line << " from the foot";
+        }
+        EXPECT_EQ(inked[2], 0) << "text above the hint";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Fonts, PadHint,
+                         testing::Values(HintCase{"NarrowOnOneLine", 3, 6, 1}, HintCase{"AsWideAsTheMenuFontOnTwo", 16, 32, 2}),
+                         [](const testing::TestParamInfo<HintCase>& info) { return std::string(info.param.name); });
 
 TEST_F(FontTest, TypingHidesTheLetterUntilTheNextPadPress) {
     font_fixture::write_complete_font("font.bmp", 3);

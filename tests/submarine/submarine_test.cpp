@@ -279,7 +279,9 @@ TEST_F(Vessel, ClickOutOfRangeFiresNothingAndKeepsTheDistance) {
     EXPECT_EQ(projectiles[0].active, 1);
 }
 
-TEST_F(Vessel, ShotsPerClickHeatTheCannonAndTheLastAtTheCeilingIsRefused) {
+// The shot that would bring the heat to the ceiling is refused and adds no heat; it still starts
+// the reload.
+TEST_F(Vessel, ShotsPerClickHeatTheCannonAndOneThatWouldReachTheCeilingIsRefusedWithoutHeat) {
     place_still_vessel();
     weapons[0].pocet_strel_na_vystrel = 3;
     weapons[0].zahrivani = 10;
@@ -292,7 +294,7 @@ TEST_F(Vessel, ShotsPerClickHeatTheCannonAndTheLastAtTheCeilingIsRefused) {
     EXPECT_EQ(projectiles[1].active, 1);
     EXPECT_EQ(projectiles[2].active, 0);
     EXPECT_EQ(projectiles[2].weapon, 0);
-    EXPECT_EQ(heat, 25);
+    EXPECT_EQ(heat, 20);
     EXPECT_EQ(vessel.reload_until[0], 5);
 
     // Reloading: nothing fires and the distance is dropped.
