@@ -123,35 +123,25 @@ uint8_t BenchPlatform::mouse_state(int* x, int* y) {
 
 // ---- The game, headless ----
 
-namespace {
+QuietOutput::QuietOutput() {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    saved_out_ = dup(1);
+    saved_err_ = dup(2);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    dup2(null, 2);
+    close(null);
+}
 
-// Loader lines go to /dev/null while the benchmarks run; the figures go to the real output.
-class QuietOutput {
-public:
-    QuietOutput() {
-        std::fflush(stdout);
-        std::fflush(stderr);
-        saved_out_ = dup(1);
-        saved_err_ = dup(2);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        dup2(null, 2);
-        close(null);
-    }
-    ~QuietOutput() {
-        std::fflush(stdout);
-        std::fflush(stderr);
-        dup2(saved_out_, 1);
-        dup2(saved_err_, 2);
-        close(saved_out_);
-        close(saved_err_);
-    }
-
-private:
-    int saved_out_, saved_err_;
-};
-
-}  // namespace
+QuietOutput::~QuietOutput() {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    dup2(saved_out_, 1);
+    dup2(saved_err_, 2);
+    close(saved_out_);
+    close(saved_err_);
+}
 
 bool open_game() {
     setenv("SDL_VIDEODRIVER", "dummy", 1);

@@ -12,6 +12,18 @@
 
 namespace bench {
 
+// Loader lines go to /dev/null while this lives; the figures go to the real output.
+class QuietOutput {
+public:
+    QuietOutput();
+    ~QuietOutput();
+    QuietOutput(const QuietOutput&) = delete;
+    QuietOutput& operator=(const QuietOutput&) = delete;
+
+private:
+    int saved_out_, saved_err_;
+};
+
 // Heap allocations (malloc, calloc, realloc, aligned forms, and so operator new) since the
 // program started, counted by the benchmark programs' own allocator entry points.
 uint64_t allocation_count();

@@ -42,34 +42,6 @@ constexpr uint32_t NO_KEEPING = UINT32_MAX;
 // The ten places, as parts of the run: forward and back in turn.
 constexpr double PLACES[] = {0.05, 0.92, 0.31, 0.74, 0.12, 0.97, 0.5, 0.21, 0.83, 0.42};
 
-// The loaders' lines go nowhere while this lives.
-class Quiet {
-public:
-    Quiet() {
-        std::fflush(stdout);
-        std::fflush(stderr);
-        saved_out_ = dup(1);
-        saved_err_ = dup(2);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        dup2(null, 2);
-        close(null);
-    }
-    ~Quiet() {
-        std::fflush(stdout);
-        std::fflush(stderr);
-        dup2(saved_out_, 1);
-        dup2(saved_err_, 2);
-        close(saved_out_);
-        close(saved_err_);
-    }
-    Quiet(const Quiet&) = delete;
-    Quiet& operator=(const Quiet&) = delete;
-
-private:
-    int saved_out_, saved_err_;
-};
-
 // A player who holds Escape once the run has had its ten minutes of play.
 template <typename Player>
 class TenMinutes : public Player {
@@ -122,7 +94,7 @@ bool record_run(Player& player, Recording& out, const char* who) {
     }
     std::string text;
     {
-        Quiet quiet;
+        bench::QuietOutput quiet;
         set_up_recorded_run(h);
         RunRecorder recorder(player, h);
         set_platform(&recorder);
@@ -143,7 +115,7 @@ bool record_run(Player& player, Recording& out, const char* who) {
 std::unique_ptr<Theatre> learnt(const Recording& run, uint32_t every_ms) {
     auto theatre = std::make_unique<Theatre>(run, nullptr);
     std::string error;
-    Quiet quiet;
+    bench::QuietOutput quiet;
     if (!theatre->index(error, every_ms)) return nullptr;
     return theatre;
 }
@@ -173,7 +145,7 @@ void seek_ten_places(benchmark::State& state, const Recording* run, uint32_t eve
             const auto start = std::chrono::steady_clock::now();
             const double started = processor_ms();
             {
-                Quiet quiet;
+                bench::QuietOutput quiet;
                 theatre->seek_time(uint32_t(place * index.length_ms));
             }
             most = std::max(most, processor_ms() - started);
@@ -188,7 +160,7 @@ void seek_ten_places(benchmark::State& state, const Recording* run, uint32_t eve
     state.counters["kept_MB"] = double(index.kept_bytes) / (1 << 20);
     state.counters["worst_ms"] = most;
     state.counters["worst_wall_ms"] = most_wall;
-    Quiet quiet;
+    bench::QuietOutput quiet;
     theatre.reset();
 }
 
@@ -196,7 +168,7 @@ void first_pass(benchmark::State& state, const Recording* run) {
     for (auto _ : state) {
         std::unique_ptr<Theatre> theatre = learnt(*run, WATCH_SNAPSHOT_MS);
         benchmark::DoNotOptimize(theatre.get());
-        Quiet quiet;
+        bench::QuietOutput quiet;
         theatre.reset();
     }
 }
@@ -210,7 +182,7 @@ bool seeks_agree(const Recording& run, const char* who) {
     uint64_t last_state = 0;
     std::string error;
     {
-        Quiet quiet;
+        bench::QuietOutput quiet;
         theatre.on_frame = [&](int64_t frame) { straight[frame] = autoplay::frame_state(); };
         if (!theatre.index(error)) return false;
         theatre.on_frame = [&](int64_t frame) {
@@ -221,13 +193,13 @@ bool seeks_agree(const Recording& run, const char* who) {
     int agreed = 0;
     for (double place : PLACES) {
         {
-            Quiet quiet;
+            bench::QuietOutput quiet;
             theatre.seek_time(uint32_t(place * theatre.run_index().length_ms));
         }
         if (straight.count(last_frame) && straight[last_frame] == last_state) ++agreed;
     }
     std::printf("The %s run's ten seeks land on straight playback's state: %d of 10\n", who, agreed);
-    Quiet quiet;
+    bench::QuietOutput quiet;
     return agreed == 10;
 }
 

@@ -86,25 +86,6 @@ std::string reason(const char* what, const std::string& path, int error_number) 
     return std::string(what) + " " + path + ": " + std::strerror(error_number) + ".";
 }
 
-// The folder part of path, with its slash ("" for a bare name).
-std::string folder_of(const std::string& path) {
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-bool write_all(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += size_t(n);
-    }
-    return true;
-}
-
 }  // namespace
 
 void apply_option_line(LauncherOptions& options, const std::string& line) {
@@ -175,29 +156,10 @@ bool read_options_file(const std::string& path, LauncherOptions& options, std::s
 }
 
 bool write_options_file(const std::string& path, const LauncherOptions& options, std::string& error) {
-    // The temporary file sits beside the real one, so the rename never crosses file systems.
-    std::string temporary = folder_of(path) + ".opt.dat." + std::to_string(::getpid()) + ".tmp";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        error = reason("Cannot write", path, errno);
-        return false;
-    }
-    bool written = write_all(fd, options_file_text(options)) && ::fsync(fd) == 0;
-    int e = errno;
-    if (::close(fd) != 0 && written) {
-        written = false;
-        e = errno;
-    }
-    if (written && ::rename(temporary.c_str(), path.c_str()) != 0) {
-        written = false;
-        e = errno;
-    }
-    if (!written) {
-        ::unlink(temporary.c_str());
-        error = reason("Cannot write", path, e);
-        return false;
-    }
-    return true;
+    int e = 0;
+    if (replace_file(path, options_file_text(options), e)) return true;
+    error = reason("Cannot write", path, e);
+    return false;
 }
 
 std::string parameter_string(const LauncherOptions& options) {

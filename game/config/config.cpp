@@ -376,17 +376,18 @@ std::string config_file_text(const PlayerConfig& config) {
     return text;
 }
 
-bool write_config_file(const std::string& path, const PlayerConfig& config, std::string& error) {
+bool replace_file(const std::string& path, const std::string& text, int& error_number) {
     // The temporary file sits beside the real one, so the rename never crosses file systems.
     const size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    const std::string temporary = folder + ".kelpwar.cfg." + std::to_string(::getpid()) + ".tmp";
+    const std::string name = path.substr(folder.size());
+    const std::string temporary = folder + "." + name + "." + std::to_string(::getpid()) + ".tmp";
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) {
-        error = reason("Cannot write", path, errno);
+        error_number = errno;
         return false;
     }
-    bool written = write_all(fd, config_file_text(config)) && ::fsync(fd) == 0;
+    bool written = write_all(fd, text) && ::fsync(fd) == 0;
     int e = errno;
     if (::close(fd) != 0 && written) {
         written = false;
@@ -398,8 +399,15 @@ bool write_config_file(const std::string& path, const PlayerConfig& config, std:
     }
     if (!written) {
         ::unlink(temporary.c_str());
-        error = reason("Cannot write", path, e);
+        error_number = e;
         return false;
     }
     return true;
+}
+
+bool write_config_file(const std::string& path, const PlayerConfig& config, std::string& error) {
+    int e = 0;
+    if (replace_file(path, config_file_text(config), e)) return true;
+    error = reason("Cannot write", path, e);
+    return false;
 }

@@ -167,3 +167,6 @@ std::string config_file_text(const PlayerConfig& config);
 // Replaces the file at path whole: written beside it, flushed, then renamed over it. On failure the
 // old file stays as it was, no temporary file is left, and error says why.
 bool write_config_file(const std::string& path, const PlayerConfig& config, std::string& error);
+// The same for any text (the launcher's opt.dat too): the temporary file is ".NAME.PID.tmp" in the
+// file's folder. On failure error_number holds the errno that stopped it.
+bool replace_file(const std::string& path, const std::string& text, int& error_number);

@@ -71,24 +71,7 @@ class BindingPlay : public testing::Test {
 protected:
     void SetUp() override {
         test::reset_level_play();
-        // A gun that fires every frame, a second weapon to switch to, plane calls, and one
-        // monster type that never comes: the level goes on until it is left.
-        init_submarine(vessel, 100, 320, 240, 0, 3, 1, 0, 0, 10, 0);
-        vessel.last_switch_frame = -WEAPON_SWITCH_FRAMES;
-        for (int gun = 0; gun < 2; ++gun) {
-            weapons[gun].dostrel = 1000;
-            weapons[gun].rychlost_vystreleni = 1;
-            weapons[gun].maximalni_rychlost = 1;
-        }
-        weapon_count = 2;
-        settings.max_heat = 1000;
-        last_plane_type = PLAYER_PLANE_TYPE;
-        plane_types[PLAYER_PLANE_TYPE].bitmap.image = test::make_strip(4, 4, {test::rgb565(255, 0, 0)});
-        plane_types[PLAYER_PLANE_TYPE].rychlost = 2000;
-        laser_energy = 10;
-        test::monster_that_never_comes();
-        mouse_x = 320;
-        mouse_y = 240;
+        test::set_up_endless_level();
     }
     void TearDown() override {
         test::reset_play_state();

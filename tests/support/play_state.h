@@ -122,4 +122,28 @@ public:
     }
 };
 
+// A level that goes on until it is left, after reset_level_play: a vessel whose gun fires every
+// frame, a second weapon to switch to, plane calls (the player's plane flies off the screen in one
+// frame, so every call that counts starts one), one monster type that never comes, and the
+// crosshair in the middle of the screen.
+inline void set_up_endless_level() {
+    init_submarine(vessel, 100, 320, 240, 0, 3, 1, 0, 0, 10, 0);
+    vessel.last_switch_frame = -WEAPON_SWITCH_FRAMES;
+    for (int gun = 0; gun < 2; ++gun) {
+        weapons[gun].dostrel = 1000;
+        weapons[gun].rychlost_vystreleni = 1;
+        weapons[gun].maximalni_rychlost = 1;
+    }
+    weapon_count = 2;
+    settings.max_heat = 1000;
+    last_plane_type = PLAYER_PLANE_TYPE;
+    plane_types[PLAYER_PLANE_TYPE].bitmap.image = make_strip(4, 4, {rgb565(255, 0, 0)});
+    plane_types[PLAYER_PLANE_TYPE].rychlost = 2000;
+    laser_energy = 10;
+    monster_that_never_comes();
+    monster_fire_ready = 0;
+    mouse_x = 320;
+    mouse_y = 240;
+}
+
 }  // namespace test
