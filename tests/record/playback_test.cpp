@@ -17,6 +17,7 @@
 #include "game/session/session.h"
 #include "game/sound/sound.h"
 #include "record/game_folder.h"
+#include "support/stop_in_wait.h"
 #include "support/support.h"
 
 namespace {
