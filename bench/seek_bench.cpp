@@ -1,6 +1,6 @@
 // The theatre's seek, in runs recorded by the game's own recorder as the program starts: the
-// perfect automatic player's (tests/autoplay/autoplayer.h), who wins all twelve levels in 8.7
-// minutes (it would be stopped at ten), and the human-like player's (tests/autoplay/human_player.h),
+// perfect automatic player's (AutoPlayer, game/autoplay), who wins all twelve levels in 8.7
+// minutes (it would be stopped at ten), and the human-like player's (HumanPlayer, game/autoplay),
 // which never lasts ten minutes (its twelve first tries end in the third or fourth level after
 // 1.6 to 3.1 minutes; seed 9 is the longest). Before anything is timed, ten seeks in each run are
 // checked against straight playback (the state and the screen of the frame they land on). Each
@@ -28,8 +28,7 @@
 #include <string>
 #include <vector>
 
-#include "autoplay/human_player.h"
-#include "autoplay/state_hash.h"
+#include "game/autoplay/autoplay.h"
 #include "bench_support.h"
 #include "game/record/record.h"
 #include "game/theatre/theatre.h"
@@ -183,11 +182,11 @@ bool seeks_agree(const Recording& run, const char* who) {
     std::string error;
     {
         bench::QuietOutput quiet;
-        theatre.on_frame = [&](int64_t frame) { straight[frame] = autoplay::frame_state(); };
+        theatre.on_frame = [&](int64_t frame) { straight[frame] = frame_state_hash(); };
         if (!theatre.index(error)) return false;
         theatre.on_frame = [&](int64_t frame) {
             last_frame = frame;
-            last_state = autoplay::frame_state();
+            last_state = frame_state_hash();
         };
     }
     int agreed = 0;
@@ -217,7 +216,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     {
-        TenMinutes<autoplay::HumanPlayer> human(HUMAN_SEED, RUN_FRAMES * 2);
+        TenMinutes<HumanPlayer> human(HUMAN_SEED, RUN_FRAMES * 2);
         TenMinutes<AutoPlayer> perfect(RUN_FRAMES * 2);
         if (!record_run(human, human_run, "human-like") || !record_run(perfect, perfect_run, "perfect")) return 1;
         if (!seeks_agree(perfect_run, "perfect") || !seeks_agree(human_run, "human-like")) return 1;

@@ -1,12 +1,16 @@
 // Input the game plays from without a person: recorded input fed frame by frame on a virtual clock
-// (the scripted platform), and the automatic player that decides each frame's input as it looks at
-// the game. kelpwar-check --play, the session benchmark and the tests play with them.
+// (the scripted platform), the automatic players that decide each frame's input as they look at
+// the game (the perfect one and the human-like one), and the state of a frame as a few hashes.
+// kelpwar-check --play, the benchmarks and the tests play with them.
 #pragma once
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
+#include <deque>
 #include <initializer_list>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -166,3 +170,136 @@ private:
     int last_event_ = SDL_NOEVENT;
     int pressed_button_ = 0;  // the mouse button pressed in the last frame, let go in this one
 };
+
+// An automatic player with a person's limits, beside the perfect one (AutoPlayer), to measure how
+// hard the levels are for people:
+// - it sees the game late: it decides from a copy of what the screen showed LAG_FRAMES ago;
+// - its hand is not exact: the pointer lands around the point it means, a few pixels off;
+// - it clicks at most four times a second (one click in CLICK_GAP frames at 40 frames a second);
+// - it never leads a shot: it aims where it saw the monster, not where the monster will be;
+// - its chance comes from its own generator, seeded per try; it never draws from the game's;
+// - with a pad in its hands (Hand::pad) it aims with the right stick, which moves the crosshair
+//   only as fast as the game lets a stick move it, steers with the left stick and presses A, X
+//   and Y where the mouse player clicks and holds Tab; its eyes, delay and aim error are the same.
+// Like the perfect player it records the input it gives, so every game it plays is a replay.
+class HumanPlayer : public PointerPlayer {
+public:
+    static constexpr int LAG_FRAMES = 10;           // what it sees is this old (a quarter of a second)
+    static constexpr int CLICK_GAP = 10;            // frames from one click to the next: four a second
+    static constexpr double AIM_SPREAD = 4.0;       // pixels: how far, as a rule, the pointer lands from the point meant
+    static constexpr double AIM_SPREAD_CAP = 10.0;  // and never farther than this
+    static constexpr double CLEARANCE = 28.0;       // sea-plane pixels it tries to keep between the vessel and danger
+
+    // What it holds: the mouse and the keys, or a pad alone.
+    enum class Hand {
+        mouse,
+        pad,
+    };
+
+    // What it saw of the game at the end of one frame.
+    struct Sight {
+        struct Monster {
+            double x, y, vx, vy;
+            int kind, health, depth, half;  // half: half its picture's height
+        };
+        struct Shot {
+            double x, y, vx, vy;  // a falling or running shot of a monster or a plane
+            int reach;            // how close to the vessel's edge it hurts
+        };
+        struct Shell {
+            double land_x, land_y;  // where one of the player's shells comes down
+            int damage, reach;
+        };
+        int32_t frame = 0;
+        double vessel_x = 0, vessel_y = 0, vessel_angle = 0, turn = 0;
+        int vessel_half = 0;
+        int weapon = 0;  // the gun shown on the panel
+        int32_t last_switch = 0;
+        bool ready = true;  // the panel's fire-ready lamp
+        int32_t heat = 0;
+        int range_bonus = 0, steer_bonus = 0, shells_bonus = 0;
+        int32_t plane_calls = 0;
+        bool own_plane_flying = false;
+        std::vector<Monster> monsters;
+        std::vector<Shot> shots;
+        std::vector<Shell> shells;
+    };
+    // The game as it is now, as the player will see it LAG_FRAMES later.
+    static Sight look();
+
+    // A push of the right stick and where it takes the crosshair in one frame.
+    struct StickPush {
+        int16_t x = 0, y = 0;
+        int32_t to_x = 0, to_y = 0;
+    };
+    // The push along the line from the crosshair to (x, y) that brings it nearest to the point in
+    // one frame, as a thumb that knows its stick would find it; no push when none comes nearer.
+    static StickPush stick_towards(int32_t from_x, int32_t from_y, int x, int y);
+
+    // seed: this try's own random numbers. After frame_limit frames of a level it gives up.
+    HumanPlayer(uint32_t seed, int frame_limit, Hand hand = Hand::mouse);
+
+    // Call before each load_level: the loading pause and the prepare screen get no play input.
+    void begin_level();
+    const PlayTally& tally() const { return tally_; }
+
+    // The end of a frame: what the screen shows is seen, and the input of the next frame decided
+    // from what was seen LAG_FRAMES ago.
+    void delay(uint32_t milliseconds) override;
+
+private:
+    double range_of(const Sight& s, int w) const;
+    int longest_range(const Sight& s) const;
+    const Sight::Monster* choose_target(const Sight& s, double range) const;
+    int wanted_weapon(const Sight& s, const Sight::Monster& m) const;
+    double clearance(const Sight& s, int steer) const;
+    int choose_steering(const Sight& s) const;
+    void draw_aim_error();
+    void point(InputFrame& f, SDL_Event& event, int x, int y);
+    void push_stick(InputFrame& f, int x, int y);
+    void press(InputFrame& f, PadButton button);
+    InputFrame decide(const Sight& s);
+
+    Hand hand_;
+    int limit_;
+    std::mt19937 random_;
+    int pad_pressed_ = -1;   // the pad button pressed in the last frame decided, let go in this one
+    int mouse_pressed_ = 0;  // the mouse button pressed in the last frame decided, let go in this one
+    bool fresh_ = true;
+    std::deque<Sight> seen_;
+    PlayTally tally_;
+    double ex_ = 0, ey_ = 0;
+    bool aiming_ = false, pressed_ = false;
+    int last_steer_ = 0;
+    int32_t last_click_ = -CLICK_GAP;
+    int32_t last_call_ = -PLANE_CALL_GAP;
+};
+
+// ---- The state of a frame ----
+// The state of a frame of play as a few hashes, one per part of the game: the vessel, the
+// monsters, the shots, the planes, the bonuses, the particles, the run's numbers, the random
+// generator and the pixels of the screen. Two runs that agree on every part of every frame have
+// played the same game; the first part that differs tells what moved. The golden replays, the
+// theatre's seek checks and the seek benchmark compare runs by them.
+
+// The parts of a frame's state, in the order a difference is looked for.
+enum StatePart {
+    STATE_VESSEL,
+    STATE_MONSTERS,
+    STATE_SHOTS,
+    STATE_PLANES,
+    STATE_BONUSES,
+    STATE_PARTICLES,
+    STATE_RUN,
+    STATE_RANDOM,
+    STATE_SCREEN,
+    STATE_PART_COUNT
+};
+// The part's name ("vessel", "monsters", ...), "?" for a number that is no part.
+const char* state_part_name(int part);
+
+using FrameStateParts = std::array<uint64_t, STATE_PART_COUNT>;
+// The hash of each part of the state of the frame now.
+FrameStateParts frame_state_parts();
+// One number for the whole frame.
+uint64_t frame_state_hash();

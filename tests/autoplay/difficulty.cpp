@@ -1,5 +1,5 @@
 // kelpwar_difficulty: how hard each level is, measured. Every level is played from its start N
-// times by the human-like player (tests/autoplay/human_player.h), try k with seed k, as many times
+// times by the human-like player (HumanPlayer, game/autoplay), try k with seed k, as many times
 // with a pad in its hands, and once by the perfect player; the table goes to standard output and
 // to artifacts/difficulty.txt beside the game folder (build/artifacts in a build tree).
 //
@@ -66,7 +66,7 @@ void play_levels(const std::vector<int>& indices, int tries, std::ostream& out) 
             << encode(autoplay::perfect_try(index)) << '\n';
         for (int k = 1; k <= tries; ++k) out << encode(autoplay::human_try(index, static_cast<uint32_t>(k))) << '\n';
         for (int k = 1; k <= tries; ++k)
-            out << encode(autoplay::human_try(index, static_cast<uint32_t>(k), autoplay::Hand::pad)) << '\n';
+            out << encode(autoplay::human_try(index, static_cast<uint32_t>(k), HumanPlayer::Hand::pad)) << '\n';
         out.flush();
     }
     test::reset_play_state();

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "autoplay/campaign.h"
-#include "autoplay/human_player.h"
 #include "game/autoplay/autoplay.h"
 #include "game/core/core.h"
 #include "game/level/level.h"
@@ -91,7 +90,7 @@ Try play_from_start(int level, uint32_t random, Player& player) {
 }
 
 // The human-like player's try `seed` at level number `level`, with the mouse or with a pad.
-inline Try human_try(int level, uint32_t seed, Hand hand = Hand::mouse) {
+inline Try human_try(int level, uint32_t seed, HumanPlayer::Hand hand = HumanPlayer::Hand::mouse) {
     HumanPlayer player(seed, DIFFICULTY_FRAME_LIMIT, hand);
     return play_from_start(level, game_random_for(seed), player);
 }

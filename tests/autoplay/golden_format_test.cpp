@@ -25,7 +25,7 @@ RunHeader golden_header() {
 
 // A level of three frames written as record_golden writes one: the load, each frame's input and
 // its check, the end.
-std::string three_frames(bool with_end = true, int words = autoplay::PART_COUNT) {
+std::string three_frames(bool with_end = true, int words = STATE_PART_COUNT) {
     ScriptedPlatform input({InputFrame{}, InputFrame{}, InputFrame{}});
     RunRecorder recorder(input, golden_header());
     recorder.level_loaded(1, "LEVEL2", 0xfeedull);
@@ -55,7 +55,7 @@ TEST(GoldenReplayFile, FrameChecksAndEndReadBackAsWritten) {
     for (int32_t frame = 1; frame <= 3; ++frame) {
         const autoplay::FrameSample& s = g.checks[static_cast<size_t>(frame - 1)];
         EXPECT_EQ(s.frame, frame);
-        for (int p = 0; p < autoplay::PART_COUNT; ++p)
+        for (int p = 0; p < STATE_PART_COUNT; ++p)
             EXPECT_EQ(s.parts[static_cast<size_t>(p)], 0x11111111u * static_cast<uint32_t>(frame) + p);
     }
 }

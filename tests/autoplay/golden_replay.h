@@ -11,9 +11,9 @@
 // autoplayer's, from the level's loading to the key that ends its end screen, with the level's
 // LEVEL mark (the digest of what it loaded). After every frame of play comes a FRAME_CHECK mark:
 // the frame's number and nine 32-bit words, one per part of the state at the end of that frame
-// (see state_hash.h: vessel, monsters, shots, planes, bonuses, particles, the run's numbers, the
-// random generator's state itself, and the screen). The END mark says how the level ended: won
-// or lost, and its last frame.
+// (StatePart in game/autoplay/autoplay.h: vessel, monsters, shots, planes, bonuses, particles, the
+// run's numbers, the random generator's state itself, and the screen). The END mark says how the
+// level ended: won or lost, and its last frame.
 //
 // The game plays a golden replay like any recording (kelpwar --watch or --time, or
 // kelpwar_replays --play): the level, then the run goes on to the next screen and the recording
@@ -29,7 +29,6 @@
 #include <vector>
 
 #include "autoplay/campaign.h"
-#include "autoplay/state_hash.h"
 #include "game/autoplay/autoplay.h"
 #include "game/level/level.h"
 #include "game/menu/menu.h"
@@ -37,7 +36,6 @@
 #include "game/script/script.h"
 #include "game/session/session.h"
 #include "launch_words.h"
-#include "game/autoplay/autoplay.h"
 #include "support/support.h"
 
 namespace autoplay {
@@ -45,12 +43,12 @@ namespace autoplay {
 // The autoplayer gives up and leaves with Escape after this many frames (as in the campaign test).
 constexpr int GOLDEN_FRAME_LIMIT = 10000;
 
-using PartWords = std::array<uint32_t, PART_COUNT>;
+using PartWords = std::array<uint32_t, STATE_PART_COUNT>;
 
 // 32 bits of each part's hash; the random generator's state is 32 bits already and stays itself.
-inline PartWords part_words(const FrameParts& parts) {
+inline PartWords part_words(const FrameStateParts& parts) {
     PartWords words{};
-    for (int i = 0; i < PART_COUNT; ++i) words[i] = static_cast<uint32_t>(parts[i] ^ (parts[i] >> 32));
+    for (int i = 0; i < STATE_PART_COUNT; ++i) words[i] = static_cast<uint32_t>(parts[i] ^ (parts[i] >> 32));
     return words;
 }
 
@@ -98,7 +96,7 @@ inline bool golden_from(const Recording& recording, GoldenReplay& g, std::string
             error = "a golden replay loads one level";
             return false;
         } else if (item.type == RunItem::FRAME_CHECK) {
-            if (item.words.size() != static_cast<size_t>(PART_COUNT)) {
+            if (item.words.size() != static_cast<size_t>(STATE_PART_COUNT)) {
                 error = "the check of frame " + std::to_string(item.frame) + " holds " +
                         std::to_string(item.words.size()) + " words, not one per part";
                 return false;
@@ -159,7 +157,7 @@ private:
         last_ = frame_count;
         FrameSample s;
         s.frame = frame_count;
-        s.parts = part_words(frame_parts());
+        s.parts = part_words(frame_state_parts());
         samples.push_back(s);
         sampling_ = take(s);
     }
@@ -372,14 +370,14 @@ protected:
             differ(s.frame, "frame " + std::to_string(want.frame) + " of the recording came out as frame " +
                                 std::to_string(s.frame));
         }
-        for (int p = 0; p < PART_COUNT; ++p)
+        for (int p = 0; p < STATE_PART_COUNT; ++p)
             if (want.parts[p] != s.parts[p]) difference_.parts.push_back(p);
         if (difference_.parts.empty()) return true;
         std::string names;
-        for (int p : difference_.parts) names += std::string(names.empty() ? "" : ", ") + part_name(p);
-        difference_.screen_agrees = want.parts[SCREEN] == s.parts[SCREEN];
+        for (int p : difference_.parts) names += std::string(names.empty() ? "" : ", ") + state_part_name(p);
+        difference_.screen_agrees = want.parts[STATE_SCREEN] == s.parts[STATE_SCREEN];
         write_screen();
-        differ(s.frame, "frame " + std::to_string(s.frame) + " differs first in " + part_name(difference_.parts[0]) +
+        differ(s.frame, "frame " + std::to_string(s.frame) + " differs first in " + state_part_name(difference_.parts[0]) +
                             " (differing parts: " + names + ")");
     }
 

@@ -156,7 +156,7 @@ TEST_F(GoldenReplayCheck, AChangedValueIsFoundAtItsFrameAndPart) {
         size_t check;  // the frame check changed, counted from 0
         int part;
     };
-    for (const Case c : {Case{40, autoplay::MONSTERS}, Case{12, autoplay::SCREEN}}) {
+    for (const Case c : {Case{40, STATE_MONSTERS}, Case{12, STATE_SCREEN}}) {
         Recording changed = g.recording;
         size_t seen = 0;
         for (RunItem& item : changed.items)
@@ -167,12 +167,12 @@ TEST_F(GoldenReplayCheck, AChangedValueIsFoundAtItsFrameAndPart) {
         const fs::path picture = ARTIFACTS / "check_played.bmp";
         fs::create_directories(ARTIFACTS);
         const autoplay::Difference d = autoplay::play_back_golden(golden, picture.string(), written);
-        ASSERT_TRUE(d.any) << "part " << autoplay::part_name(c.part);
+        ASSERT_TRUE(d.any) << "part " << state_part_name(c.part);
         EXPECT_EQ(d.frame, g.checks[c.check].frame);
         EXPECT_EQ(d.parts, std::vector<int>{c.part});
-        EXPECT_NE(d.what.find(std::string("differs first in ") + autoplay::part_name(c.part)), std::string::npos)
+        EXPECT_NE(d.what.find(std::string("differs first in ") + state_part_name(c.part)), std::string::npos)
             << d.what;
-        EXPECT_EQ(d.screen_agrees, c.part != autoplay::SCREEN);
+        EXPECT_EQ(d.screen_agrees, c.part != STATE_SCREEN);
         EXPECT_TRUE(written);
         fs::remove(picture);
     }

@@ -12,7 +12,7 @@
 
 #include "autoplay/campaign.h"
 #include "autoplay/difficulty.h"
-#include "autoplay/human_player.h"
+#include "game/autoplay/autoplay.h"
 #include "game/menu/menu.h"
 #include "support/support.h"
 
@@ -43,7 +43,7 @@ protected:
 
 // The first level, one try per seed with the hand given: the number won, and a line per try for
 // the failure message.
-int first_level_wins(autoplay::Hand hand, std::string& tries) {
+int first_level_wins(HumanPlayer::Hand hand, std::string& tries) {
     int wins = 0;
     for (uint32_t seed = 1; seed <= SEEDS; ++seed) {
         const autoplay::Try t = autoplay::human_try(0, seed, hand);
@@ -59,7 +59,7 @@ int first_level_wins(autoplay::Hand hand, std::string& tries) {
 
 TEST_F(HumanLikePlayer, WinsTheFirstLevelInMostTries) {
     std::string tries;
-    const int wins = first_level_wins(autoplay::Hand::mouse, tries);
+    const int wins = first_level_wins(HumanPlayer::Hand::mouse, tries);
     EXPECT_GE(wins, LEAST_WINS) << "the human-like player won the first level " << wins << " times of " << SEEDS
                                 << tries;
 }
@@ -69,7 +69,7 @@ TEST_F(HumanLikePlayer, WinsTheFirstLevelInMostTries) {
 // pad would.
 TEST_F(HumanLikePlayer, WinsTheFirstLevelInMostTriesWithAPad) {
     std::string tries;
-    const int wins = first_level_wins(autoplay::Hand::pad, tries);
+    const int wins = first_level_wins(HumanPlayer::Hand::pad, tries);
     EXPECT_GE(wins, LEAST_WINS) << "the human-like player with a pad won the first level " << wins << " times of "
                                 << SEEDS << tries;
 }
@@ -80,17 +80,17 @@ TEST_F(HumanLikePlayer, ClicksAtMostFourTimesASecondAndItsInputAloneReplaysTheGa
     std::vector<InputFrame> recording;
     autoplay::Try played;
     {
-        autoplay::HumanPlayer player(seed, autoplay::DIFFICULTY_FRAME_LIMIT);
+        HumanPlayer player(seed, autoplay::DIFFICULTY_FRAME_LIMIT);
         played = autoplay::play_from_start(0, random, player);
         recording = player.recording();
     }
     ASSERT_GT(played.tally.clicks, 0);
 
-    int last_press = -autoplay::human::CLICK_GAP, presses = 0;
+    int last_press = -HumanPlayer::CLICK_GAP, presses = 0;
     for (size_t step = 0; step < recording.size(); ++step)
         for (const SDL_Event& e : recording[step].events)
             if (e.type == SDL_MOUSEBUTTONDOWN) {
-                EXPECT_GE(static_cast<int>(step) - last_press, autoplay::human::CLICK_GAP) << "step " << step;
+                EXPECT_GE(static_cast<int>(step) - last_press, HumanPlayer::CLICK_GAP) << "step " << step;
                 last_press = static_cast<int>(step);
                 ++presses;
             }

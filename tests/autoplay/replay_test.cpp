@@ -11,20 +11,16 @@
 
 #include "game/autoplay/autoplay.h"
 #include "autoplay/campaign.h"
-#include "autoplay/state_hash.h"
-#include "game/autoplay/autoplay.h"
 #include "support/support.h"
 
 namespace {
-
-using autoplay::frame_state;
 
 // The autoplayer, noting the state at the end of every frame before it plans the next.
 class HashedAutoplayer : public AutoPlayer {
 public:
     using AutoPlayer::AutoPlayer;
     void delay(uint32_t milliseconds) override {
-        states.push_back(frame_state());
+        states.push_back(frame_state_hash());
         AutoPlayer::delay(milliseconds);
     }
     std::vector<uint64_t> states;
@@ -35,7 +31,7 @@ class HashedPlayback : public ScriptedPlatform {
 public:
     using ScriptedPlatform::ScriptedPlatform;
     void delay(uint32_t milliseconds) override {
-        states.push_back(frame_state());
+        states.push_back(frame_state_hash());
         ScriptedPlatform::delay(milliseconds);
     }
     std::vector<uint64_t> states;

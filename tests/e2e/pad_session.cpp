@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-#include "autoplay/human_player.h"
+#include "game/autoplay/autoplay.h"
 #include "game/core/core.h"
 #include "game/level/level.h"
 #include "game/menu/menu.h"
@@ -179,10 +179,10 @@ private:
             return;
         }
         // The nearest monster on the surface, aimed at with the stick; the trigger once on it.
-        const autoplay::Sight s = autoplay::look();
-        const autoplay::Sight::Monster* target = nullptr;
+        const HumanPlayer::Sight s = HumanPlayer::look();
+        const HumanPlayer::Sight::Monster* target = nullptr;
         double nearest = 1e18;
-        for (const autoplay::Sight::Monster& m : s.monsters) {
+        for (const HumanPlayer::Sight::Monster& m : s.monsters) {
             if (m.depth > 0) continue;
             const double d = std::hypot(m.x - s.vessel_x, m.y - s.vessel_y);
             if (d < nearest) {
@@ -196,7 +196,7 @@ private:
             const int tx = std::clamp(int(std::lround(target->x)), 0, SCREEN_WIDTH - 1);
             const int ty = std::clamp(int(std::lround(target->y)), 0, SCREEN_HEIGHT - 1);
             fire = std::hypot(tx - mouse_x, ty - mouse_y) <= ON_TARGET;
-            const autoplay::StickPush push = autoplay::stick_towards(mouse_x, mouse_y, tx, ty);
+            const HumanPlayer::StickPush push = HumanPlayer::stick_towards(mouse_x, mouse_y, tx, ty);
             stick_x = push.x;
             stick_y = push.y;
         }

@@ -8,18 +8,13 @@
 
 #include "autoplay/campaign.h"
 #include "autoplay/difficulty.h"
-#include "autoplay/human_player.h"
-#include "autoplay/state_hash.h"
 #include "game/autoplay/autoplay.h"
 #include "game/level/level.h"
 #include "game/record/record.h"
 #include "game/session/session.h"
-#include "game/autoplay/autoplay.h"
 #include "support/support.h"
 
 namespace {
-
-using autoplay::frame_state;
 
 constexpr int PLAYED_FRAMES = 600;  // then the autoplayer leaves with Escape
 
@@ -43,12 +38,12 @@ private:
     void note() {
         // Frames 1, 2, ... of the level in turn: not the frame count the level before left.
         if (frame_count != int32_t(states.size()) + 1) return;
-        states.push_back(frame_state());
-        parts.push_back(autoplay::frame_parts());
+        states.push_back(frame_state_hash());
+        parts.push_back(frame_state_parts());
     }
 
 public:
-    std::vector<autoplay::FrameParts> parts;
+    std::vector<FrameStateParts> parts;
 };
 
 class RecordedLevel : public testing::Test {
@@ -152,8 +147,8 @@ TEST_F(RecordedLevel, ALaterRunOfASessionPlaysBackFromItsRecordingAlone) {
     EXPECT_TRUE(player.finished()) << player.stopped();
     for (size_t i = 0; i < pilot.states.size() && i < player.states.size(); ++i) {
         std::string parts;
-        for (int p = 0; p < autoplay::PART_COUNT; ++p)
-            if (player.parts[i][p] != pilot.parts[i][p]) parts += std::string(" ") + autoplay::part_name(p);
+        for (int p = 0; p < STATE_PART_COUNT; ++p)
+            if (player.parts[i][p] != pilot.parts[i][p]) parts += std::string(" ") + state_part_name(p);
         ASSERT_EQ(player.states[i], pilot.states[i]) << "frame " << i + 1 << ", differing in" << parts;
     }
     EXPECT_EQ(player.states.size(), pilot.states.size());
@@ -197,8 +192,8 @@ private:
 class HumanLikeRecording : public RecordedLevel {};
 
 TEST_F(HumanLikeRecording, TenMinutesOfPlayTakeWellUnder100KBAndPlayBack) {
-    for (const autoplay::Hand hand : {autoplay::Hand::mouse, autoplay::Hand::pad}) {
-        const char* name = hand == autoplay::Hand::pad ? "pad" : "mouse";
+    for (const HumanPlayer::Hand hand : {HumanPlayer::Hand::mouse, HumanPlayer::Hand::pad}) {
+        const char* name = hand == HumanPlayer::Hand::pad ? "pad" : "mouse";
         size_t bytes = 0;
         int64_t frames = 0;
         for (int level = 0; level < 3; ++level) {
@@ -207,7 +202,7 @@ TEST_F(HumanLikeRecording, TenMinutesOfPlayTakeWellUnder100KBAndPlayBack) {
                 test::CapturedOutput quiet;
                 load_menu(menu, "SCRIPT/menu.scr");
             }
-            Hashed<autoplay::HumanPlayer> player(7 + uint32_t(level), autoplay::DIFFICULTY_FRAME_LIMIT, hand);
+            Hashed<HumanPlayer> player(7 + uint32_t(level), autoplay::DIFFICULTY_FRAME_LIMIT, hand);
             std::string text;
             autoplay::Try played;
             {
@@ -245,7 +240,7 @@ TEST_F(HumanLikeRecording, TenMinutesOfPlayTakeWellUnder100KBAndPlayBack) {
         std::printf("%s: %lld frames in %zu bytes: %.0f bytes for ten minutes\n", name, (long long)frames, bytes,
                     per_ten_minutes);
         // A stick held off centre moves two axes almost every frame: that costs most.
-        EXPECT_LT(per_ten_minutes, hand == autoplay::Hand::pad ? 80000.0 : 50000.0);
+        EXPECT_LT(per_ten_minutes, hand == HumanPlayer::Hand::pad ? 80000.0 : 50000.0);
     }
 }
 

@@ -10,10 +10,9 @@
 #include <vector>
 
 #include "autoplay/golden_replay.h"
-#include "autoplay/state_hash.h"
+#include "game/autoplay/autoplay.h"
 #include "game/theatre/theatre.h"
 #include "record/game_folder.h"
-#include "game/autoplay/autoplay.h"
 #include "support/support.h"
 
 namespace {
@@ -165,7 +164,7 @@ TEST_F(TheatreSeek, LandsOnTheFrameTheGoldenReplayChecked) {
     int64_t agreed = 0, frames = 0;
     theatre.on_frame = [&](int64_t frame) {
         ++frames;
-        if (checked.count(frame) && checked[frame] == autoplay::part_words(autoplay::frame_parts())) ++agreed;
+        if (checked.count(frame) && checked[frame] == autoplay::part_words(frame_state_parts())) ++agreed;
     };
     {
         test::CapturedOutput quiet;
@@ -187,7 +186,7 @@ TEST_F(TheatreSeek, LandsOnTheFrameTheGoldenReplayChecked) {
             theatre.seek_frame(frame);
         }
         EXPECT_EQ(frame_count, frame);
-        EXPECT_EQ(autoplay::part_words(autoplay::frame_parts()), checked[frame]) << "frame " << frame;
+        EXPECT_EQ(autoplay::part_words(frame_state_parts()), checked[frame]) << "frame " << frame;
     }
     // A time lands at the end of the first frame that reaches it.
     const size_t middle = index.frame_ends.size() / 3;
@@ -196,7 +195,7 @@ TEST_F(TheatreSeek, LandsOnTheFrameTheGoldenReplayChecked) {
         theatre.seek_time(index.frame_ends[middle]);
     }
     EXPECT_EQ(frame_count, int32_t(middle + 1));
-    EXPECT_EQ(autoplay::part_words(autoplay::frame_parts()), checked[int64_t(middle + 1)]);
+    EXPECT_EQ(autoplay::part_words(frame_state_parts()), checked[int64_t(middle + 1)]);
 }
 
 // A golden replay ends after its level, before its run did: watched, its last screen says so
@@ -364,7 +363,7 @@ TEST_F(WatchFromTheCommandLine, PauseStepAndStepBackLandOnStraightPlaybacksFrame
         std::map<int64_t, uint64_t> straight;
         {
             Theatre first(r, nullptr);
-            first.on_frame = [&](int64_t frame) { straight[frame] = autoplay::frame_state(); };
+            first.on_frame = [&](int64_t frame) { straight[frame] = frame_state_hash(); };
             ASSERT_TRUE(first.index(error, 1000)) << error;
         }
         ASSERT_GT(straight.size(), 100u);
@@ -376,7 +375,7 @@ TEST_F(WatchFromTheCommandLine, PauseStepAndStepBackLandOnStraightPlaybacksFrame
         ASSERT_TRUE(theatre.index(error, 1000)) << error;
         theatre.on_frame = [&](int64_t frame) {
             frames.push_back(frame);
-            last_state = autoplay::frame_state();
+            last_state = frame_state_hash();
         };
         EXPECT_EQ(theatre.watch(0, "2026-12-17 21:15"), 0);
         output.stop();

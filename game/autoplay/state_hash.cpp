@@ -1,15 +1,15 @@
-// The state of a frame of play as a few hashes, one per part of the game: the vessel, the
-// monsters, the shots, the planes, the bonuses, the particles, the run's numbers, the random
-// generator and the pixels of the screen. Two runs that agree on every part of every frame have
-// played the same game; the first part that differs tells what moved.
-#pragma once
-
+// The state of a frame of play as a hash per part of the game (game/autoplay/autoplay.h names
+// the parts). Each value goes in one by one, never a whole record: the padding of a record is not
+// state, and its pointers differ from run to run.
 #include <SDL.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 
+#include "game/autoplay/autoplay.h"
 #include "game/bonuses/bonuses.h"
 #include "game/core/core.h"
 #include "game/effects/effects.h"
@@ -18,10 +18,9 @@
 #include "game/submarine/submarine.h"
 #include "game/weapons/weapons.h"
 
-namespace autoplay {
+namespace {
 
-// FNV-1a over the values fed to it (a word at a time), one by one (never whole records: their padding is not state,
-// and their pointers differ from run to run).
+// FNV-1a over the values fed to it, a word at a time.
 class StateHash {
 public:
     // Values of up to eight bytes go in whole, one multiplication each: the tables are walked
@@ -50,7 +49,7 @@ private:
 #if defined(__clang__) || defined(__GNUC__)
 __attribute__((no_sanitize("address", "undefined")))
 #endif
-inline uint64_t
+uint64_t
 pixels_hash(SDL_Surface* s) {
     if (!s) return 0;
     constexpr uint64_t M = 0x9E3779B97F4A7C15ull;
@@ -77,27 +76,16 @@ pixels_hash(SDL_Surface* s) {
     return h;
 }
 
-// The parts of a frame's state, in the order a difference is looked for.
-enum Part { VESSEL,
-            MONSTERS,
-            SHOTS,
-            PLANES,
-            BONUSES,
-            PARTICLES,
-            RUN,
-            RANDOM,
-            SCREEN,
-            PART_COUNT };
-inline const char* part_name(int part) {
-    static const char* const names[PART_COUNT] = {"vessel", "monsters", "shots", "planes", "bonuses",
-                                                  "particles", "run", "random", "screen"};
-    return part >= 0 && part < PART_COUNT ? names[part] : "?";
+}  // namespace
+
+const char* state_part_name(int part) {
+    static const char* const names[STATE_PART_COUNT] = {"vessel", "monsters", "shots", "planes", "bonuses",
+                                                        "particles", "run", "random", "screen"};
+    return part >= 0 && part < STATE_PART_COUNT ? names[part] : "?";
 }
 
-using FrameParts = std::array<uint64_t, PART_COUNT>;
-
-inline FrameParts frame_parts() {
-    FrameParts parts{};
+FrameStateParts frame_state_parts() {
+    FrameStateParts parts{};
     {
         StateHash h;
         const Submarine& v = vessel;
@@ -107,7 +95,7 @@ inline FrameParts frame_parts() {
                             v.death_frame, v.current_weapon, v.last_switch_frame, v.aim_distance, v.shot_arc_b,
                             v.shot_arc_c});
         for (int32_t until : v.reload_until) h.add(until);
-        parts[VESSEL] = h.value();
+        parts[STATE_VESSEL] = h.value();
     }
     {
         StateHash h;
@@ -121,7 +109,7 @@ inline FrameParts frame_parts() {
         for (int t = 0; t <= last_monster_type && t < MAX_MONSTER_TYPES; ++t)
             h.add_all<int32_t>({monsters[t].killed, monsters[t].last_spawn});
         h.add(monster_fire_ready);
-        parts[MONSTERS] = h.value();
+        parts[STATE_MONSTERS] = h.value();
     }
     {
         StateHash h;
@@ -133,7 +121,7 @@ inline FrameParts frame_parts() {
             h.add_all<int32_t>({p.screen_x, p.screen_y, p.height, p.weapon, p.angle, p.owner, p.travelled, p.impact,
                                 p.hit_target, p.arc_a, p.arc_b, p.arc_c});
         }
-        parts[SHOTS] = h.value();
+        parts[STATE_SHOTS] = h.value();
     }
     {
         StateHash h;
@@ -144,7 +132,7 @@ inline FrameParts frame_parts() {
             h.add_all<int32_t>({p.screen_x, p.screen_y, p.type, p.direction, p.shots, p.next_shot_frame, p.angle,
                                 p.target_x, p.target_y});
         }
-        parts[PLANES] = h.value();
+        parts[STATE_PLANES] = h.value();
     }
     {
         StateHash h;
@@ -155,7 +143,7 @@ inline FrameParts frame_parts() {
         }
         const BonusEffects& e = bonus_effects;
         h.add_all<int32_t>({e.dostrel, e.rychlost, e.pocet_strel, e.rozptyl, e.rychlost_lodi, e.zivoty, e.prodleva});
-        parts[BONUSES] = h.value();
+        parts[STATE_BONUSES] = h.value();
     }
     {
         StateHash h;
@@ -165,23 +153,21 @@ inline FrameParts frame_parts() {
             h.add_all<float>({p.x, p.y, p.vx, p.vy});
             h.add_all<int32_t>({p.end_frame, p.image, p.life});
         }
-        parts[PARTICLES] = h.value();
+        parts[STATE_PARTICLES] = h.value();
     }
     {
         StateHash h;
         h.add_all<int32_t>({frame_count, score, heat, laser_energy, mouse_x, mouse_y});
-        parts[RUN] = h.value();
+        parts[STATE_RUN] = h.value();
     }
-    parts[RANDOM] = game_rand_state();  // small enough to be shown as it is
-    parts[SCREEN] = pixels_hash(screen);
+    parts[STATE_RANDOM] = game_rand_state();  // small enough to be shown as it is
+    parts[STATE_SCREEN] = pixels_hash(screen);
     return parts;
 }
 
 // One number for the whole frame.
-inline uint64_t frame_state() {
+uint64_t frame_state_hash() {
     StateHash h;
-    for (uint64_t part : frame_parts()) h.add(part);
+    for (uint64_t part : frame_state_parts()) h.add(part);
     return h.value();
 }
-
-}  // namespace autoplay
