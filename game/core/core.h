@@ -236,6 +236,17 @@ public:
 Platform& platform();
 // Installs another platform (tests); nullptr puts the real SDL one back.
 void set_platform(Platform* replacement);
+// Another platform answers the reads for as long as this lives, then the one before it again.
+class PlatformSwap {
+public:
+    explicit PlatformSwap(Platform& next) : previous_(platform()) { set_platform(&next); }
+    ~PlatformSwap() { set_platform(&previous_); }
+    PlatformSwap(const PlatformSwap&) = delete;
+    PlatformSwap& operator=(const PlatformSwap&) = delete;
+
+private:
+    Platform& previous_;
+};
 // What every "press any key" screen waits for: a key, a pad button or the left mouse button
 // pressed. Releases, the other mouse buttons and the rest are dropped, and so are a pad's sticks
 // and triggers, which are pushed by accident as a pad is picked up. The pointer's moves are

@@ -327,11 +327,7 @@ void run_level_frame(LevelLoop& loop, bool paced) {
     if (vessel.alive == 0) loop.end_state = LEVEL_LOST;
 }
 
-int play_level() {
-    LevelLoop loop;
-    start_level_loop(loop);
-    while (loop.end_state == LEVEL_PLAYING) run_level_frame(loop, true);
-
+int finish_level_loop(const LevelLoop& loop) {
     halt_all_sounds();
     level_end_ticks = platform().ticks();
     if (loop.end_state == LEVEL_WON)
@@ -339,4 +335,11 @@ int play_level() {
     else
         show_game_over();
     return loop.end_state;
+}
+
+int play_level() {
+    LevelLoop loop;
+    start_level_loop(loop);
+    while (loop.end_state == LEVEL_PLAYING) run_level_frame(loop, true);
+    return finish_level_loop(loop);
 }

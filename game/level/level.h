@@ -64,6 +64,9 @@ struct LevelLoop {
 };
 // The level's start: clears the shots and monsters, starts the clock and shows the prepare screen.
 void start_level_loop(LevelLoop& loop);
+// The end of a level's loop: the sounds halted, the end time taken, the level-completed or the
+// game-over screen shown. Returns how the level ended.
+int finish_level_loop(const LevelLoop& loop);
 // One frame of the level loop, from the input to the end tests. Unpaced frames follow each
 // other at once (benchmarks); play is always paced.
 void run_level_frame(LevelLoop& loop, bool paced);

@@ -62,18 +62,6 @@ void load_menu_noting_content() {
     note_session_content();
 }
 
-// Another platform answers the reads for as long as this lives.
-class PlatformSwap {
-public:
-    explicit PlatformSwap(Platform& next) : previous_(platform()) { set_platform(&next); }
-    ~PlatformSwap() { set_platform(&previous_); }
-    PlatformSwap(const PlatformSwap&) = delete;
-    PlatformSwap& operator=(const PlatformSwap&) = delete;
-
-private:
-    Platform& previous_;
-};
-
 // The player's kelpwar.cfg: every line that cannot be read is named, and its setting keeps its
 // default.
 void read_player_config() {

@@ -34,18 +34,6 @@ constexpr uint32_t MOST_BEHIND_MS = 100;   // a watch further behind than this c
 constexpr uint32_t WATCH_STEP_MS = 10;     // the longest wait between two looks at the controls
 constexpr uint32_t REFRESH_MS = 40;        // the bar and the mark are drawn again at least this often
 
-// Another platform answers the reads for as long as this lives.
-class PlatformSwap {
-public:
-    explicit PlatformSwap(Platform& next) : previous_(platform()) { set_platform(&next); }
-    ~PlatformSwap() { set_platform(&previous_); }
-    PlatformSwap(const PlatformSwap&) = delete;
-    PlatformSwap& operator=(const PlatformSwap&) = delete;
-
-private:
-    Platform& previous_;
-};
-
 // Where a seek goes: the end of a frame of play, or a time into the run.
 struct Target {
     bool by_frame = false;
@@ -280,13 +268,7 @@ struct Theatre::Stage : public RunTape {
                 if (mode_ == Mode::INDEXING && clock_ >= next_keep_) keep(loop);
             }
             in_play_ = false;
-            halt_all_sounds();
-            level_end_ticks = platform().ticks();
-            if (loop.end_state == LEVEL_WON)
-                show_level_completed();
-            else
-                show_game_over();
-            result = loop.end_state;
+            result = finish_level_loop(loop);
             last_result = result;
             if (result == LEVEL_WON) {
                 current_level += 1;
